@@ -1,0 +1,132 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace tavelorn {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && !text.empty();
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) {
+        return false;
+    }
+    // Anything below a phone's smallest landscape screen is a typo, not a window.
+    if (w < 320 || h < 240 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
+
+std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    LaunchOptions options;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--seed") {
+            uint32_t seed = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(text, seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--frames" || arg == "--at-frame") {
+            long frames = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(text, frames) || frames < 0) {
+                error = arg + " takes a frame count, not '" + text + "'";
+                return std::nullopt;
+            }
+            if (arg == "--frames") {
+                options.frames = frames;
+            } else {
+                options.screenshotFrame = frames;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--window") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window takes WIDTHxHEIGHT such as 1280x720, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshotFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--time-server") {
+            if (!value(options.timeServer)) {
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!options.screenshotFile.empty() && options.screenshotFrame < 0) {
+        options.screenshotFrame = 1;
+    }
+    return options;
+}
+
+std::string LaunchOptions::usage(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless          run without a window or sound (tests, bots)\n"
+           "  --autoplay          a built-in player drives the run with touches\n"
+           "  --seed N            seed every random source, for reproducible runs\n"
+           "  --frames N          stop after N frames\n"
+           "  --data-dir DIR      keep saved data in DIR instead of the default folder\n"
+           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --screenshot FILE   save a PNG of the frame given by --at-frame (default 1)\n"
+           "  --at-frame N        frame of the screenshot\n"
+           "  --time-server HOST  NTP server the shop asks for the time\n"
+           "                      (also TAVELORN_TIME_SERVER)\n"
+           "  --help              this text\n";
+}
+
+} // namespace tavelorn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavelorn {
+
+/// What the desktop command line asked for. Plain data; main() acts on it.
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    bool help = false;
+    std::optional<uint32_t> seed;
+    /// Frames to run before stopping; empty = until the player quits.
+    std::optional<long> frames;
+    std::string dataDir;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    /// Host name of the NTP server the shop asks for the time.
+    std::string timeServer;
+
+    /// Parses argv (argv[0] is the program). On a bad option returns nothing and sets error
+    /// to a one-line explanation.
+    static std::optional<LaunchOptions> parse(const std::vector<std::string>& args,
+                                              std::string& error);
+
+    static std::string usage(const std::string& program);
+};
+
+} // namespace tavelorn

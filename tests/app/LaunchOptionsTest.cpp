@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/LaunchOptions.h"
+
+using tavelorn::LaunchOptions;
+
+namespace {
+
+std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    args.insert(args.begin(), "tavelorn");
+    std::string message;
+    auto options = LaunchOptions::parse(args, message);
+    if (error) {
+        *error = message;
+    }
+    return options;
+}
+
+} // namespace
+
+TEST(LaunchOptionsTest, DefaultsStartAWindowedGame) {
+    auto options = parse({});
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->headless);
+    EXPECT_FALSE(options->seed);
+    EXPECT_FALSE(options->frames);
+    EXPECT_EQ(options->windowWidth, 1280);
+    EXPECT_EQ(options->windowHeight, 720);
+}
+
+TEST(LaunchOptionsTest, ReadsEveryOption) {
+    auto options =
+        parse({"--headless", "--autoplay", "--seed", "4294967295", "--frames", "600", "--data-dir",
+               "/tmp/x", "--window", "1200x900", "--fullscreen", "--screenshot", "shot.png",
+               "--at-frame", "30", "--time-server", "time.example"});
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->headless);
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_TRUE(options->fullscreen);
+    EXPECT_EQ(*options->seed, 4294967295u);
+    EXPECT_EQ(*options->frames, 600);
+    EXPECT_EQ(options->dataDir, "/tmp/x");
+    EXPECT_EQ(options->windowWidth, 1200);
+    EXPECT_EQ(options->windowHeight, 900);
+    EXPECT_EQ(options->screenshotFile, "shot.png");
+    EXPECT_EQ(options->screenshotFrame, 30);
+    EXPECT_EQ(options->timeServer, "time.example");
+}
+
+TEST(LaunchOptionsTest, ScreenshotWithoutFrameTakesTheFirst) {
+    auto options = parse({"--screenshot", "a.png"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->screenshotFrame, 1);
+}
+
+TEST(LaunchOptionsTest, RejectsMalformedValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed"},          {"--seed", "-1"}, {"--seed", "12x"},    {"--seed", "99999999999"},
+        {"--frames", "-5"},  {"--frames", ""}, {"--window", "1280"}, {"--window", "10x10"},
+        {"--window", "axb"}, {"--data-dir"},   {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
