@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the game (release) and starts it. Extra arguments go to the game.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+scripts/setup.sh
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavelorn-ccache}
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target tavelorn
+if [ $# -eq 0 ]; then
+    # No window yet: run the headless core for ten seconds of game time.
+    echo "play.sh: the window and renderer are not built yet; running the headless core."
+    set -- --headless --frames 600
+fi
+exec build/release/tavelorn "$@"
