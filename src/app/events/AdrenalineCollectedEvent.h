@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+#include "app/shared/Vec2.h"
+
+namespace tavelorn::events {
+
+/// An adrenaline pick-up was collected.
+class AdrenalineCollectedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 13;
+
+    AdrenalineCollectedEvent() = default;
+    AdrenalineCollectedEvent(float amount, const Vec2& position)
+        : amount(amount), position(position) {}
+
+    int getType() const override { return code; }
+
+    /// Always 100.
+    float amount = 100.0f;
+    /// World position of the pick-up.
+    Vec2 position;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The application went to the background, after audio was paused and the store and player saved.
+class BackgroundEvent final : public BaseEvent {
+public:
+    static constexpr int code = 25;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

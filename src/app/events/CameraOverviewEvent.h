@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The hero passed a checkpoint position.
+class CameraOverviewEvent final : public BaseEvent {
+public:
+    static constexpr int code = 27;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

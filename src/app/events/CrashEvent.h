@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The hero crashed.
+class CrashEvent final : public BaseEvent {
+public:
+    static constexpr int code = 2;
+
+    CrashEvent() = default;
+    explicit CrashEvent(int distance) : distance(distance) {}
+
+    int getType() const override { return code; }
+
+    /// Horizontal distance covered since the previous crash, truncated toward zero.
+    int distance = 0;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// Periodic progress of the hero.
+class DistanceEvent final : public BaseEvent {
+public:
+    static constexpr int code = 6;
+
+    DistanceEvent() = default;
+    explicit DistanceEvent(int distance) : distance(distance) {}
+
+    int getType() const override { return code; }
+
+    /// Whole metres advanced from the start position.
+    int distance = 0;
+};
+
+} // namespace tavelorn::events

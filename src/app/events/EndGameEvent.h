@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The run is over for good.
+class EndGameEvent final : public BaseEvent {
+public:
+    static constexpr int code = 15;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The application returned to the foreground.
+class ForegroundEvent final : public BaseEvent {
+public:
+    static constexpr int code = 24;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The hero died with no life left.
+class GameOverEvent final : public BaseEvent {
+public:
+    static constexpr int code = 14;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

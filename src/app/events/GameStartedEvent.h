@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The last opening push on the boulder was made: the run begins.
+class GameStartedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 5;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The hero pushed the boulder.
+class MoveStoneEvent final : public BaseEvent {
+public:
+    static constexpr int code = 28;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::missions {
+class Mission;
+} // namespace tavelorn::missions
+
+namespace tavelorn::events {
+
+/// A mission was completed.
+class QuestCompletedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 8;
+
+    QuestCompletedEvent() = default;
+    explicit QuestCompletedEvent(std::shared_ptr<missions::Mission> mission)
+        : mission(std::move(mission)) {}
+
+    int getType() const override { return code; }
+
+    std::shared_ptr<missions::Mission> mission;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// A trick combo was cashed.
+class ScoreEvent final : public BaseEvent {
+public:
+    static constexpr int code = 7;
+
+    ScoreEvent() = default;
+    explicit ScoreEvent(int score) : score(score) {}
+
+    int getType() const override { return code; }
+
+    /// Points of the combo.
+    int score = 0;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The store generated new stock (posted on the main thread).
+class StoreItemGeneretedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 16;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// Taps the hero still needs to stand up after a crash; 0 or less means none.
+class TapEvent final : public BaseEvent {
+public:
+    static constexpr int code = 0;
+
+    TapEvent() = default;
+    explicit TapEvent(int taps) : taps(taps) {}
+
+    int getType() const override { return code; }
+
+    int taps = 0;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+#include "app/shared/Vec2.h"
+
+namespace tavelorn::events {
+
+/// A thunder was picked up.
+class ThunderCollectedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 4;
+
+    ThunderCollectedEvent() = default;
+    ThunderCollectedEvent(int count, const Vec2& position) : count(count), position(position) {}
+
+    int getType() const override { return code; }
+
+    /// Always 1.
+    int count = 1;
+    /// World position of the collected thunder.
+    Vec2 position;
+};
+
+} // namespace tavelorn::events

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+#include "app/shared/Vec2.h"
+
+namespace tavelorn::events {
+
+/// A treasure chest was picked up.
+class TreasureCollectedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 22;
+
+    TreasureCollectedEvent() = default;
+    explicit TreasureCollectedEvent(const Vec2& position) : position(position) {}
+
+    int getType() const override { return code; }
+
+    /// World position of the chest.
+    Vec2 position;
+};
+
+} // namespace tavelorn::events

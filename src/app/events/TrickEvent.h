@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+#include "app/events/TrickType.h"
+
+namespace tavelorn::events {
+
+/// The hero, a ride-on or the catapult performed a trick.
+class TrickEvent final : public BaseEvent {
+public:
+    static constexpr int code = 1;
+
+    TrickEvent() = default;
+    explicit TrickEvent(TrickType trick) : trick(trick) {}
+
+    int getType() const override { return code; }
+
+    TrickType trick = TrickType::Backflip;
+};
+
+} // namespace tavelorn::events

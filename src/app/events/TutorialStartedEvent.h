@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// The first touch of a tutorial run.
+class TutorialStartedEvent final : public BaseEvent {
+public:
+    static constexpr int code = 17;
+
+    int getType() const override { return code; }
+};
+
+} // namespace tavelorn::events

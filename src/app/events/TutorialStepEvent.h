@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/events/BaseEvent.h"
+
+namespace tavelorn::events {
+
+/// Show the hint of a tutorial step.
+class TutorialStepEvent final : public BaseEvent {
+public:
+    static constexpr int code = 19;
+
+    TutorialStepEvent() = default;
+    explicit TutorialStepEvent(int step) : step(step) {}
+
+    int getType() const override { return code; }
+
+    /// Index of the step.
+    int step = 0;
+};
+
+} // namespace tavelorn::events
