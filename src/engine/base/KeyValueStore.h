@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The persistent key-value store: string keys and byte values in an SQLite database.
+///
+/// Writes are kept in memory until flush(), which commits them all in one transaction: a crash
+/// or power cut at any moment leaves either everything up to the previous flush or everything
+/// up to this one on disk, never a mix and never a damaged file. Reads see unflushed writes at
+/// once.
+///
+/// A file that is not a sound store of ours (not SQLite, failing the integrity check, another
+/// layout) is logged, renamed to "<file>.damaged-<UTC time>" for inspection and replaced by an
+/// empty store, so reads give their defaults. When no file can be opened at all, the store
+/// keeps working in memory and flush() reports failure.
+///
+/// Every member is safe from any thread (one lock around it all).
+class KeyValueStore {
+public:
+    /// The game's store, "<writable path>/tavelorn.db", opened on first use and never
+    /// destroyed; set the writable path before first use.
+    static KeyValueStore& getInstance();
+
+    /// A store that is not yet open (reads see only what was set on it).
+    KeyValueStore();
+    /// Opens `path` at once.
+    explicit KeyValueStore(const std::string& path);
+    /// Commits what was set since the last flush, then closes: a clean shutdown keeps it.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// Commits and closes any open file, then opens (or creates) `path`. Writes not yet flushed
+    /// stay pending for the new file. False when the file could not be opened even after a
+    /// damaged one was moved aside.
+    bool open(const std::string& path);
+    /// Commits what is pending and closes; later writes stay in memory until open().
+    void close();
+    bool isOpen() const;
+    std::string path() const;
+
+    /// The value, or empty when the key holds nothing.
+    std::vector<uint8_t> getDataForKey(const std::string& key);
+    void setDataForKey(const std::string& key, const std::vector<uint8_t>& value);
+    void setDataForKey(const std::string& key, const uint8_t* data, size_t size);
+    void deleteValueForKey(const std::string& key);
+
+    /// Commits every write since the last flush, atomically. On failure (logged) nothing of
+    /// them is on disk and they stay pending for the next flush; returns false.
+    bool flush();
+
+private:
+    bool openLocked(const std::string& path);
+    bool openFile(const std::string& path, bool& damaged);
+    void closeLocked();
+    void release();
+    bool flushLocked();
+    bool ensureOpenLocked();
+    bool execute(const char* sql);
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    bool lazyInstance_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    // Unflushed writes; an empty optional is a deletion.
+    std::map<std::string, std::optional<std::vector<uint8_t>>> pending_;
+};
+
+} // namespace engine
