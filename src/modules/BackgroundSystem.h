@@ -1,0 +1,16 @@
+#pragma once
+
+#include "modules/BaseSystem.h"
+
+namespace copperleaf::modules {
+
+/// One background hill layer, derived from the terrain segment by segment.
+class BackgroundSystem : public BaseSystem {
+public:
+    explicit BackgroundSystem(float heightFactor = 1.0f) : heightFactor(heightFactor) {}
+
+    /// Scale of the random hill heights above the terrain.
+    float heightFactor = 1.0f;
+};
+
+} // namespace copperleaf::modules

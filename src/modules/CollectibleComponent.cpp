@@ -1,0 +1,13 @@
+#include "modules/CollectibleComponent.h"
+
+namespace copperleaf::modules {
+
+CollectibleComponent::CollectibleComponent() {
+    items.reserve(128);
+}
+
+std::shared_ptr<BaseComponent> CollectibleComponent::clone() const {
+    return std::make_shared<CollectibleComponent>();
+}
+
+} // namespace copperleaf::modules

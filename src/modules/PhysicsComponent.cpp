@@ -1,0 +1,13 @@
+#include "modules/PhysicsComponent.h"
+
+namespace copperleaf::modules {
+
+PhysicsComponent::PhysicsComponent() {
+    vertices.reserve(128);
+}
+
+std::shared_ptr<BaseComponent> PhysicsComponent::clone() const {
+    return std::make_shared<PhysicsComponent>();
+}
+
+} // namespace copperleaf::modules
