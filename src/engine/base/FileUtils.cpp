@@ -1,6 +1,5 @@
 #include "engine/base/FileUtils.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -160,21 +159,15 @@ std::string FileUtils::getDefaultResourceRootPath() const {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    const std::string folder = withTrailingSlash(path);
+    std::string folder = withTrailingSlash(path);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) != searchPaths_.end()) {
-        return;
-    }
-    searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), folder);
+    searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), std::move(folder));
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> folders;
     for (const auto& path : paths) {
-        std::string folder = withTrailingSlash(path);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-            folders.push_back(std::move(folder));
-        }
+        folders.push_back(withTrailingSlash(path));
     }
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = std::move(folders);

@@ -27,8 +27,7 @@ public:
     std::string getDefaultResourceRootPath() const;
 
     /// Search folders in lookup order, as given (a trailing '/' is added). A relative folder is
-    /// resolved under the resource root at lookup time. A folder already in the list is not
-    /// added twice.
+    /// resolved under the resource root at lookup time.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> getSearchPaths() const;

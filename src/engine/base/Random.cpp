@@ -19,9 +19,9 @@ uint32_t Random::next(std::mt19937& source) {
     return static_cast<uint32_t>(source());
 }
 
-float Random::real01(std::mt19937& source) {
+float Random::real01FromDraw(uint32_t draw) {
     // The product is exact in double; only the final rounding to float can reach 1.
-    const float value = static_cast<float>(static_cast<double>(next(source)) * 0x1p-32);
+    const float value = static_cast<float>(static_cast<double>(draw) * 0x1p-32);
     return value < 1.0f ? value : std::nextafter(1.0f, 0.0f);
 }
 

@@ -25,7 +25,8 @@ public:
     /// Uniform in [0, 1): exactly one draw times 2^-32, rounded to float. The few draws that
     /// would round up to 1 give the largest float below 1 instead.
     static float real01() { return real01(engine()); }
-    static float real01(std::mt19937& source);
+    static float real01(std::mt19937& source) { return real01FromDraw(next(source)); }
+    static float real01FromDraw(uint32_t draw);
 
     /// Uniform over lo..hi inclusive, without bias (rejection of the incomplete top range, then
     /// modulo); uses one draw, rarely more. Reversed bounds are swapped.
