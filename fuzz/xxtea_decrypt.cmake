@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(xxtea_decrypt SOURCES xxtea_decrypt.cpp LIBS tavelorn_engine_base)
