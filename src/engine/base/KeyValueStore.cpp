@@ -107,8 +107,14 @@ bool KeyValueStore::openLocked(const std::string& path) {
         return false;
     }
     for (const char* suffix : kCompanionSuffixes) {
-        if (exists(path + suffix)) {
-            std::filesystem::rename(path + suffix, aside + suffix, error);
+        if (!exists(path + suffix)) {
+            continue;
+        }
+        std::filesystem::rename(path + suffix, aside + suffix, error);
+        if (error) {
+            log("KeyValueStore: cannot move %s%s aside (%s); removing it", path.c_str(), suffix,
+                error.message().c_str());
+            std::filesystem::remove(path + suffix, error);
         }
     }
     log("KeyValueStore: damaged store moved aside to %s; starting empty", aside.c_str());
@@ -141,6 +147,7 @@ bool KeyValueStore::openFile(const std::string& path, bool& damaged) {
         return fail("cannot set up");
     }
 
+    // The full check rather than quick_check: the file is small, and index damage counts too.
     sqlite3_stmt* check = nullptr;
     code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (code == SQLITE_OK) {

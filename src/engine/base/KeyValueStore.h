@@ -28,7 +28,8 @@ namespace engine {
 class KeyValueStore {
 public:
     /// The game's store, "<writable path>/tavelorn.db", opened on first use and never
-    /// destroyed; set the writable path before first use.
+    /// destroyed (so only flush() puts its writes on disk); set the writable path before first
+    /// use.
     static KeyValueStore& getInstance();
 
     /// A store that is not yet open (reads see only what was set on it).
@@ -40,9 +41,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    /// Commits and closes any open file, then opens (or creates) `path`. Writes not yet flushed
-    /// stay pending for the new file. False when the file could not be opened even after a
-    /// damaged one was moved aside.
+    /// Commits what is pending to any open file and closes it, then opens (or creates) `path`.
+    /// Writes made while no file was open go to the new one on the next flush. False when the
+    /// file could not be opened even after a damaged one was moved aside.
     bool open(const std::string& path);
     /// Commits what is pending and closes; later writes stay in memory until open().
     void close();
