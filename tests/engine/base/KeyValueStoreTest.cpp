@@ -245,6 +245,8 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndReplaced) {
         SCOPED_TRACE(c.name);
         testsupport::TempFolder caseFolder;
         const std::string file = caseFolder.write("tavelorn.db", c.content);
+        // A journal left beside it belongs to the damaged file and must go with it.
+        caseFolder.write("tavelorn.db-wal", "stale journal");
         testsupport::LogCapture capture;
         engine::KeyValueStore store(file);
         ASSERT_TRUE(store.isOpen());
@@ -253,12 +255,13 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndReplaced) {
 
         std::vector<std::string> aside;
         for (const auto& name : caseFolder.names()) {
-            if (name.rfind("tavelorn.db.damaged-", 0) == 0) {
+            if (name.rfind("tavelorn.db.damaged-", 0) == 0 && !name.ends_with("-wal")) {
                 aside.push_back(name);
             }
         }
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(testsupport::TempFolder::read(caseFolder.file(aside[0])), c.content);
+        EXPECT_NE(testsupport::TempFolder::read(file + "-wal"), "stale journal");
 
         store.setDataForKey("thunders", bytes("7"));
         ASSERT_TRUE(store.flush());
