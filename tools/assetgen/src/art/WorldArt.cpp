@@ -1,0 +1,703 @@
+#include "art/WorldArt.h"
+
+#include <cmath>
+#include <string>
+
+#include "art/Draw.h"
+#include "core/Rng.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace draw;
+namespace pal = palette;
+
+// Outlines keep one width in the world, whatever the picture's scale: 5 cm.
+double outlineFor(double metresPerPixel) {
+    return std::max(1.2, 0.05 / metresPerPixel);
+}
+
+void masonryBlock(cairo_t* cr, double w, double h, double lw, int variant, Colour base) {
+    Rng rng(1000 + static_cast<std::uint64_t>(variant));
+    const double m = lw;
+    const double chip = std::min(w, h) * 0.12;
+    // Chipped corners differ per variant so the random pick reads as different stones.
+    std::vector<double> pts = {m + chip * rng.uniform(),
+                               m,
+                               w - m - chip * rng.uniform(),
+                               m,
+                               w - m,
+                               m + chip * rng.uniform(),
+                               w - m,
+                               h - m - chip * rng.uniform(),
+                               w - m - chip * rng.uniform(),
+                               h - m,
+                               m + chip * rng.uniform(),
+                               h - m,
+                               m,
+                               h - m - chip * rng.uniform(),
+                               m,
+                               m + chip * rng.uniform()};
+    polygon(cr, pts);
+    fillGradientOutlined(cr, 0, h, lighter(base, 0.25), darker(base, 0.2), lw);
+    // Bevel: a light top band and a shaded lower band.
+    cairo_save(cr);
+    polygon(cr, pts);
+    cairo_clip(cr);
+    setColour(cr, withAlpha(pal::white, 0.18));
+    cairo_rectangle(cr, 0, 0, w, h * 0.18);
+    cairo_fill(cr);
+    setColour(cr, withAlpha(darker(base, 0.5), 0.25));
+    cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
+    cairo_fill(cr);
+    // Speckles of weathering.
+    for (int i = 0; i < 18; ++i) {
+        setColour(cr, withAlpha(darker(base, 0.4), 0.25));
+        ellipse(cr, rng.range(0, w), rng.range(0, h), rng.range(0.5, 2.5) * lw * 0.6,
+                rng.range(0.5, 2) * lw * 0.6);
+        cairo_fill(cr);
+    }
+    switch (variant % 6) {
+    case 0: // a crack from the top
+        setColour(cr, withAlpha(pal::outline, 0.75));
+        cairo_set_line_width(cr, lw * 0.6);
+        cairo_move_to(cr, w * 0.55, 0);
+        cairo_line_to(cr, w * 0.48, h * 0.3);
+        cairo_line_to(cr, w * 0.6, h * 0.45);
+        cairo_line_to(cr, w * 0.52, h * 0.62);
+        cairo_stroke(cr);
+        break;
+    case 1: // moss on top
+        setColour(cr, withAlpha(pal::grass, 0.85));
+        for (int i = 0; i < 7; ++i) {
+            ellipse(cr, w * (0.1 + 0.13 * i), m + h * 0.04, w * 0.09, h * 0.07);
+            cairo_fill(cr);
+        }
+        break;
+    case 2: { // carved meander band
+        setColour(cr, withAlpha(darker(base, 0.45), 0.6));
+        cairo_set_line_width(cr, lw * 0.6);
+        const double y = h * 0.5;
+        const double step = w / 6;
+        cairo_move_to(cr, step * 0.5, y + step * 0.3);
+        for (int i = 0; i < 5; ++i) {
+            const double x = step * (0.5 + i);
+            cairo_line_to(cr, x, y - step * 0.3);
+            cairo_line_to(cr, x + step * 0.6, y - step * 0.3);
+            cairo_line_to(cr, x + step * 0.6, y);
+            cairo_line_to(cr, x + step * 0.3, y);
+            cairo_line_to(cr, x + step * 0.3, y + step * 0.3);
+            cairo_line_to(cr, x + step, y + step * 0.3);
+        }
+        cairo_stroke(cr);
+        break;
+    }
+    case 3: // two cracks
+        setColour(cr, withAlpha(pal::outline, 0.7));
+        cairo_set_line_width(cr, lw * 0.5);
+        cairo_move_to(cr, 0, h * 0.6);
+        cairo_line_to(cr, w * 0.25, h * 0.55);
+        cairo_line_to(cr, w * 0.35, h * 0.7);
+        cairo_move_to(cr, w, h * 0.25);
+        cairo_line_to(cr, w * 0.75, h * 0.35);
+        cairo_stroke(cr);
+        break;
+    case 4: // darker weathered stone with a lichen patch
+        setColour(cr, withAlpha(pal::goldLight, 0.45));
+        ellipse(cr, w * 0.3, h * 0.65, w * 0.14, h * 0.1);
+        cairo_fill(cr);
+        ellipse(cr, w * 0.7, h * 0.3, w * 0.08, h * 0.06);
+        cairo_fill(cr);
+        break;
+    default: // a drilled dowel hole
+        setColour(cr, withAlpha(pal::outline, 0.6));
+        ellipse(cr, w * 0.5, h * 0.5, w * 0.07, h * 0.07);
+        cairo_fill(cr);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+void stoneBlock(std::vector<FrameSpec>& frames, const std::string& prefix, int count,
+                ImageSizeTable::Size size, double scale, Colour base) {
+    for (int k = 1; k <= count; ++k) {
+        frames.push_back({prefix + std::to_string(k) + ".png", SheetGroup::Gameplay, size.width,
+                          size.height, [=](cairo_t* cr, double w, double h) {
+                              masonryBlock(cr, w, h, outlineFor(scale), k - 1,
+                                           k % 2 ? base : mix(base, pal::marble, 0.35));
+                          }});
+    }
+}
+
+void sphere(cairo_t* cr, double w, double h, double lw, Colour base) {
+    const double r = std::min(w, h) / 2 - lw;
+    ellipse(cr, w / 2, h / 2, r, r);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w * 0.38, h * 0.35, r * 0.1, w / 2, h / 2, r * 1.05);
+    const Colour hi = lighter(base, 0.45);
+    const Colour lo = darker(base, 0.35);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    fillOutlined(cr, lw);
+    // A carved ring shows the ball turning as it rolls.
+    setColour(cr, withAlpha(darker(base, 0.5), 0.5));
+    cairo_set_line_width(cr, lw * 0.6);
+    ellipse(cr, w / 2, h / 2, r * 0.62, r * 0.62);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2 - r * 0.62, h / 2);
+    cairo_line_to(cr, w / 2 + r * 0.62, h / 2);
+    cairo_stroke(cr);
+}
+
+void obsidian(cairo_t* cr, double w, double h) {
+    const double lw = std::max(3.0, w * 0.016);
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - lw;
+    // A rough, many-sided outline so the rolling reads.
+    Rng rng(77);
+    std::vector<double> pts;
+    for (int i = 0; i < 22; ++i) {
+        const double a = i * 2 * M_PI / 22;
+        const double rr = r * rng.range(0.93, 1.0);
+        pts.push_back(cx + rr * std::cos(a));
+        pts.push_back(cy + rr * std::sin(a));
+    }
+    polygon(cr, pts);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.40, 0.50);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.22, 0.18, 0.25);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.10, 0.08, 0.11);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Glassy facets.
+    for (int i = 0; i < 9; ++i) {
+        const double a = rng.range(0, 2 * M_PI);
+        const double d = rng.range(0.1, 0.7) * r;
+        const double fx = cx + d * std::cos(a), fy = cy + d * std::sin(a);
+        const double s = rng.range(0.15, 0.3) * r;
+        polygon(cr, {fx, fy - s, fx + s * 0.9, fy - s * 0.2, fx + s * 0.3, fy + s * 0.8,
+                     fx - s * 0.8, fy + s * 0.3});
+        const double light = 0.05 + 0.12 * (1 - (fy - (cy - r)) / (2 * r));
+        setColour(cr, {0.75, 0.7, 0.85, light});
+        cairo_fill_preserve(cr);
+        setColour(cr, {0.05, 0.04, 0.06, 0.35});
+        cairo_set_line_width(cr, lw * 0.5);
+        cairo_stroke(cr);
+    }
+    // Glowing embers in the cracks: the heat of the chase.
+    setColour(cr, withAlpha(rgb(255, 150, 40), 0.8));
+    cairo_set_line_width(cr, lw * 0.7);
+    cairo_move_to(cr, cx - r * 0.6, cy + r * 0.1);
+    cairo_line_to(cr, cx - r * 0.2, cy + r * 0.2);
+    cairo_line_to(cr, cx + r * 0.05, cy + r * 0.55);
+    cairo_move_to(cr, cx + r * 0.2, cy - r * 0.7);
+    cairo_line_to(cr, cx + r * 0.35, cy - r * 0.25);
+    cairo_line_to(cr, cx + r * 0.7, cy - r * 0.1);
+    cairo_stroke(cr);
+    setColour(cr, {1, 1, 1, 0.5});
+    ellipse(cr, cx - r * 0.4, cy - r * 0.45, r * 0.12, r * 0.07);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    polygon(cr, pts);
+    setColour(cr, {0.06, 0.04, 0.06, 1});
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+}
+
+void pike(cairo_t* cr, double w, double h, double lw, int kind) {
+    // kind 0 wood, 1 stone, 2 metal: a row of spikes on a base, tips bright and sharp.
+    const int spikes = 5;
+    const double baseH = h * 0.22;
+    const Colour body = kind == 0 ? pal::wood : kind == 1 ? pal::stone : pal::iron;
+    const Colour tip = kind == 0 ? pal::woodLight : kind == 1 ? pal::marble : pal::ironLight;
+    for (int i = 0; i < spikes; ++i) {
+        const double x0 = lw + i * (w - 2 * lw) / spikes;
+        const double x1 = x0 + (w - 2 * lw) / spikes;
+        const double xm = (x0 + x1) / 2;
+        polygon(cr, {x0, h - baseH, xm, lw, x1, h - baseH});
+        linearGradient(cr, x0, 0, x1, 0,
+                       {{0, lighter(body, 0.2)}, {0.5, tip}, {1, darker(body, 0.35)}});
+        fillOutlined(cr, lw);
+        // Blood-red warning tip on the killer spikes.
+        polygon(cr,
+                {xm - (x1 - x0) * 0.1, lw + h * 0.16, xm, lw, xm + (x1 - x0) * 0.1, lw + h * 0.16});
+        setColour(cr, kind == 2 ? withAlpha(pal::red, 0.9) : withAlpha(pal::red, 0.75));
+        cairo_fill(cr);
+    }
+    roundedRect(cr, lw / 2, h - baseH - lw / 2, w - lw, baseH, lw);
+    fillGradientOutlined(cr, h - baseH, h, lighter(body, 0.1), darker(body, 0.4), lw);
+    if (kind == 2) {
+        for (int i = 0; i < spikes; ++i) {
+            setColour(cr, pal::ironDark);
+            const double x = lw + (i + 0.5) * (w - 2 * lw) / spikes;
+            ellipse(cr, x, h - baseH / 2, baseH * 0.18, baseH * 0.18);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void woodBeam(cairo_t* cr, double w, double h, double lw) {
+    roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.2);
+    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::woodDark, lw);
+    cairo_save(cr);
+    roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.2);
+    cairo_clip(cr);
+    // Grain lines, and yellow-dark hazard bands at the ends: slide under this.
+    setColour(cr, withAlpha(pal::woodDark, 0.55));
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.4));
+    for (int i = 1; i < 3; ++i) {
+        cairo_move_to(cr, w * 0.08, h * i / 3.0);
+        cairo_curve_to(cr, w * 0.4, h * i / 3.0 - h * 0.1, w * 0.6, h * i / 3.0 + h * 0.1, w * 0.92,
+                       h * i / 3.0);
+    }
+    cairo_stroke(cr);
+    const double band = std::min(w * 0.12, h * 2.5);
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side == 0 ? 0 : w - band;
+        for (int s = 0; s < 4; ++s) {
+            const double sx = x0 + s * band / 4;
+            polygon(cr, {sx, 0, sx + band / 8, 0, sx + band / 8 - h * 0.5, h, sx - h * 0.5, h});
+            setColour(cr, s % 2 ? pal::outline : pal::yellow);
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+    // Rope lashings near each end.
+    for (double fx : {0.2, 0.8}) {
+        setColour(cr, rgb(226, 200, 140));
+        cairo_rectangle(cr, w * fx - h * 0.25, 0, h * 0.5, h);
+        cairo_fill_preserve(cr);
+        setColour(cr, pal::outline);
+        cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
+        cairo_stroke(cr);
+    }
+}
+
+void crate(cairo_t* cr, double w, double h, double lw) {
+    // A breakable crate: planks with gaps, a cross brace and cracks.
+    cairo_rectangle(cr, lw / 2, lw / 2, w - lw, h - lw);
+    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::wood, lw);
+    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
+    for (int i = 1; i < 4; ++i) {
+        cairo_move_to(cr, lw, h * i / 4.0);
+        cairo_line_to(cr, w - lw, h * i / 4.0);
+    }
+    cairo_stroke(cr);
+    const double f = w * 0.14;
+    cairo_rectangle(cr, lw, lw, w - 2 * lw, f);
+    cairo_rectangle(cr, lw, h - lw - f, w - 2 * lw, f);
+    setColour(cr, pal::wood);
+    cairo_fill_preserve(cr);
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw * 0.7);
+    cairo_stroke(cr);
+    cairo_move_to(cr, lw * 2, h - lw * 2 - f);
+    cairo_line_to(cr, w - lw * 2, lw * 2 + f);
+    cairo_set_line_width(cr, f * 0.8);
+    setColour(cr, pal::outline);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, f * 0.8 - lw * 1.2);
+    setColour(cr, pal::wood);
+    cairo_stroke(cr);
+    // Cracks say "this breaks".
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
+    cairo_move_to(cr, w * 0.2, h * 0.3);
+    cairo_line_to(cr, w * 0.32, h * 0.42);
+    cairo_line_to(cr, w * 0.28, h * 0.55);
+    cairo_move_to(cr, w * 0.7, h * 0.62);
+    cairo_line_to(cr, w * 0.82, h * 0.7);
+    cairo_stroke(cr);
+    for (double x : {0.12, 0.88}) {
+        for (double y : {0.1, 0.9}) {
+            setColour(cr, pal::ironDark);
+            ellipse(cr, w * x, h * y, lw * 0.8, lw * 0.8);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large) {
+    if (mirrored) {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    // Terracotta tiles over a marble cornice; the raised end is an ornament (acroterion).
+    const double cornice = h * 0.3;
+    cairo_rectangle(cr, lw / 2, h - cornice, w - lw, cornice - lw / 2);
+    fillGradientOutlined(cr, h - cornice, h, pal::marble, pal::marbleShade, lw);
+    setColour(cr, withAlpha(pal::marbleShade, 0.9));
+    const int dentils = large ? 24 : 16;
+    for (int i = 0; i < dentils; ++i) {
+        cairo_rectangle(cr, w * (i + 0.25) / dentils, h - cornice * 0.55, w * 0.5 / dentils,
+                        cornice * 0.35);
+    }
+    cairo_fill(cr);
+    polygon(cr, {lw / 2, h - cornice, w * 0.06, lw, w - lw / 2, h * 0.35, w - lw / 2, h - cornice});
+    fillGradientOutlined(cr, 0, h - cornice, lighter(pal::terracotta, 0.2), pal::terracottaDark,
+                         lw);
+    cairo_save(cr);
+    polygon(cr, {lw / 2, h - cornice, w * 0.06, lw, w - lw / 2, h * 0.35, w - lw / 2, h - cornice});
+    cairo_clip(cr);
+    setColour(cr, withAlpha(pal::terracottaDark, 0.7));
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.6));
+    const int tiles = large ? 20 : 12;
+    for (int i = 1; i < tiles; ++i) {
+        const double x = w * i / tiles;
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, h);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    star(cr, w * 0.06, lw + h * 0.08, h * 0.12, h * 0.05, 5);
+    setColour(cr, pal::gold);
+    fillOutlined(cr, lw * 0.6);
+}
+
+void pillar(cairo_t* cr, double w, double h, double lw) {
+    const double cap = std::max(h * 0.06, w * 0.3);
+    cairo_rectangle(cr, lw / 2, lw / 2, w - lw, cap);
+    fillGradientOutlined(cr, 0, cap, pal::marble, pal::marbleShade, lw);
+    cairo_rectangle(cr, lw / 2, h - cap - lw / 2, w - lw, cap);
+    fillGradientOutlined(cr, h - cap, h, pal::marble, pal::marbleShade, lw);
+    const double shaft = w * 0.1;
+    cairo_rectangle(cr, shaft, cap, w - 2 * shaft, h - 2 * cap);
+    linearGradient(
+        cr, shaft, 0, w - shaft, 0,
+        {{0, pal::marbleShade}, {0.35, pal::marble}, {1, darker(pal::marbleShade, 0.2)}});
+    fillOutlined(cr, lw);
+    setColour(cr, withAlpha(pal::marbleShade, 0.9));
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.6));
+    for (int i = 1; i < 4; ++i) {
+        const double x = shaft + (w - 2 * shaft) * i / 4;
+        cairo_move_to(cr, x, cap + lw);
+        cairo_line_to(cr, x, h - cap - lw);
+    }
+    cairo_stroke(cr);
+}
+
+void foundation(cairo_t* cr, double w, double h, double lw, bool rectangle) {
+    const int courses = rectangle ? 2 : 3;
+    for (int i = 0; i < courses; ++i) {
+        const double inset = rectangle ? 0 : (courses - 1 - i) * w * 0.06;
+        const double y0 = h * i / courses;
+        cairo_rectangle(cr, lw / 2 + inset, y0 + lw / 2, w - lw - 2 * inset, h / courses - lw / 2);
+        fillGradientOutlined(cr, y0, y0 + h / courses, lighter(pal::stone, 0.2),
+                             darker(pal::stone, 0.15), lw);
+        // Staggered joints.
+        setColour(cr, withAlpha(pal::outline, 0.6));
+        cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
+        const int blocks = rectangle ? 4 : 3;
+        for (int b = 1; b < blocks; ++b) {
+            const double x = inset + (w - 2 * inset) * (b + (i % 2) * 0.5) / blocks;
+            if (x < w - inset - lw) {
+                cairo_move_to(cr, x, y0 + lw);
+                cairo_line_to(cr, x, y0 + h / courses - lw);
+            }
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void catapultBase(cairo_t* cr, double w, double h) {
+    const double lw = outlineFor(0.01);
+    // Chassis beam with two wheels at ground level; an upright frame holds the pivot and
+    // the stop bar the arm strikes.
+    const double pivotX = w * 0.64, pivotY = h * (1 - 0.26);
+    const double wheelR = h * 0.14;
+    cairo_rectangle(cr, w * 0.05, h - wheelR * 1.6, w * 0.9, wheelR * 0.7);
+    fillGradientOutlined(cr, h - wheelR * 1.6, h - wheelR * 0.9, pal::woodLight, pal::woodDark, lw);
+    // Uprights leaning to the stop bar.
+    polygon(cr, {pivotX - w * 0.1, h - wheelR * 1.6, pivotX + w * 0.02, h * 0.1, pivotX + w * 0.07,
+                 h * 0.1, pivotX + w * 0.02, h - wheelR * 1.6});
+    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::woodDark, lw);
+    polygon(cr, {pivotX + w * 0.18, h - wheelR * 1.6, pivotX + w * 0.06, h * 0.14, pivotX + w * 0.1,
+                 h * 0.14, pivotX + w * 0.24, h - wheelR * 1.6});
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
+    roundedRect(cr, pivotX - w * 0.02, h * 0.06, w * 0.16, h * 0.1, lw);
+    fillGradientOutlined(cr, h * 0.06, h * 0.16, pal::woodLight, pal::wood, lw);
+    // Padded stop.
+    roundedRect(cr, pivotX + w * 0.0, h * 0.15, w * 0.12, h * 0.06, lw * 2);
+    setColour(cr, pal::terracotta);
+    fillOutlined(cr, lw * 0.8);
+    // Twisted-rope torsion bundle at the pivot.
+    ellipse(cr, pivotX, pivotY, h * 0.11, h * 0.11);
+    fillGradientOutlined(cr, pivotY - h * 0.11, pivotY + h * 0.11, rgb(236, 214, 160),
+                         rgb(170, 140, 90), lw);
+    setColour(cr, withAlpha(pal::outline, 0.6));
+    cairo_set_line_width(cr, lw * 0.6);
+    for (int i = -2; i <= 2; ++i) {
+        cairo_move_to(cr, pivotX + i * h * 0.04 - h * 0.03, pivotY - h * 0.1);
+        cairo_line_to(cr, pivotX + i * h * 0.04 + h * 0.03, pivotY + h * 0.1);
+    }
+    cairo_stroke(cr);
+    ellipse(cr, pivotX, pivotY, h * 0.035, h * 0.035);
+    setColour(cr, pal::ironDark);
+    fillOutlined(cr, lw * 0.6);
+    for (double fx : {0.2, 0.8}) {
+        const double cx = w * fx, cy = h - wheelR - lw / 2;
+        ellipse(cr, cx, cy, wheelR, wheelR);
+        fillGradientOutlined(cr, cy - wheelR, cy + wheelR, pal::wood, pal::woodDark, lw);
+        setColour(cr, pal::outline);
+        cairo_set_line_width(cr, lw * 0.7);
+        for (int s = 0; s < 4; ++s) {
+            const double a = s * M_PI / 4;
+            cairo_move_to(cr, cx - wheelR * 0.85 * std::cos(a), cy - wheelR * 0.85 * std::sin(a));
+            cairo_line_to(cr, cx + wheelR * 0.85 * std::cos(a), cy + wheelR * 0.85 * std::sin(a));
+        }
+        cairo_stroke(cr);
+        ellipse(cr, cx, cy, wheelR * 0.25, wheelR * 0.25);
+        setColour(cr, pal::iron);
+        fillOutlined(cr, lw * 0.6);
+    }
+}
+
+void catapultArm(cairo_t* cr, double w, double h) {
+    const double lw = outlineFor(0.01);
+    // The pivot hub sits at the bottom-right corner; the bucket at the far (left) end.
+    roundedRect(cr, h * 0.9, h * 0.5, w - h * 0.9 - lw, h * 0.38, h * 0.12);
+    fillGradientOutlined(cr, h * 0.5, h * 0.88, pal::woodLight, pal::woodDark, lw);
+    polygon(cr, {lw, h * 0.15, h * 1.15, h * 0.15, h * 1.0, h - lw, h * 0.15, h - lw});
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
+    setColour(cr, pal::ironDark);
+    cairo_rectangle(cr, lw, h * 0.15, h * 1.15, h * 0.1);
+    cairo_fill(cr);
+    for (double fx : {0.45, 0.7}) {
+        setColour(cr, pal::iron);
+        cairo_rectangle(cr, w * fx, h * 0.48, h * 0.15, h * 0.42);
+        fillOutlined(cr, lw * 0.5);
+    }
+}
+
+void glider(cairo_t* cr, double w, double h) {
+    const double lw = outlineFor(0.02);
+    // Body-local metres to pixels: the picture is centred on the body.
+    const double sx = w / 13.4, sy = h / 6.68;
+    auto X = [&](double x) { return w / 2 + x * sx; };
+    auto Y = [&](double y) { return h / 2 - y * sy; };
+    // Frame: struts from the sail down to the control bar, and the rear wire.
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw * 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, X(0.8), Y(2.6));
+    cairo_line_to(cr, X(3.82), Y(-3.07));
+    cairo_line_to(cr, X(4.65), Y(-3.21));
+    cairo_line_to(cr, X(2.6), Y(2.75));
+    cairo_stroke(cr);
+    setColour(cr, pal::iron);
+    cairo_set_line_width(cr, lw * 1.1);
+    cairo_move_to(cr, X(0.8), Y(2.6));
+    cairo_line_to(cr, X(3.82), Y(-3.07));
+    cairo_line_to(cr, X(4.65), Y(-3.21));
+    cairo_line_to(cr, X(2.6), Y(2.75));
+    cairo_stroke(cr);
+    setColour(cr, withAlpha(pal::outline, 0.7));
+    cairo_set_line_width(cr, lw * 0.6);
+    cairo_move_to(cr, X(-4.94), Y(-0.32));
+    cairo_line_to(cr, X(3.82), Y(-3.07));
+    cairo_move_to(cr, X(-4.94), Y(-0.32));
+    cairo_line_to(cr, X(-5.8), Y(2.4));
+    cairo_move_to(cr, X(4.65), Y(-3.21));
+    cairo_line_to(cr, X(6.4), Y(2.9));
+    cairo_stroke(cr);
+    // The sail: a cambered wing seen from the side, striped yellow and terracotta.
+    cairo_move_to(cr, X(-6.6), Y(2.45));
+    cairo_curve_to(cr, X(-3), Y(3.35), X(3), Y(3.45), X(6.65), Y(3.0));
+    cairo_curve_to(cr, X(5.0), Y(1.9), X(1.5), Y(0.9), X(-1.0), Y(1.0));
+    cairo_curve_to(cr, X(-3.5), Y(1.2), X(-5.5), Y(1.8), X(-6.6), Y(2.2));
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    for (int i = 0; i < 8; ++i) {
+        setColour(cr, i % 2 ? pal::yellow : pal::terracotta);
+        cairo_rectangle(cr, X(-6.7 + i * 13.4 / 8), 0, 13.4 / 8 * sx + 1, h);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    // Keel fin under the sail's centre.
+    polygon(cr, {X(-2.5), Y(2.35), X(-4.2), Y(1.5), X(-3.6), Y(2.3)});
+    setColour(cr, pal::terracottaDark);
+    fillOutlined(cr, lw * 0.8);
+    // Control bar.
+    cairo_move_to(cr, X(3.6), Y(-3.05));
+    cairo_line_to(cr, X(4.9), Y(-3.25));
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw * 2.4);
+    cairo_stroke(cr);
+}
+
+void horseBase(cairo_t* cr, double w, double h) {
+    const double lw = outlineFor(0.01);
+    // A wooden horse on a plank cart; the wheels are separate pictures on their own bodies.
+    const double deckY = h * 0.8, deckH = h * 0.12;
+    roundedRect(cr, lw, deckY, w - 2 * lw, deckH, lw * 2);
+    fillGradientOutlined(cr, deckY, deckY + deckH, pal::woodLight, pal::woodDark, lw);
+    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    cairo_set_line_width(cr, lw * 0.5);
+    for (int i = 1; i < 6; ++i) {
+        cairo_move_to(cr, w * i / 6.0, deckY + lw);
+        cairo_line_to(cr, w * i / 6.0, deckY + deckH - lw);
+    }
+    cairo_stroke(cr);
+    // Legs.
+    for (double fx : {0.22, 0.34, 0.62, 0.74}) {
+        roundedRect(cr, w * fx, h * 0.5, w * 0.07, deckY - h * 0.5 + lw, lw);
+        fillGradientOutlined(cr, h * 0.5, deckY, pal::wood, pal::woodDark, lw);
+    }
+    // Barrel body.
+    roundedRect(cr, w * 0.15, h * 0.3, w * 0.68, h * 0.26, h * 0.12);
+    fillGradientOutlined(cr, h * 0.3, h * 0.56, pal::woodLight, pal::wood, lw);
+    setColour(cr, withAlpha(pal::woodDark, 0.7));
+    cairo_set_line_width(cr, lw * 0.6);
+    for (int i = 1; i < 4; ++i) {
+        cairo_move_to(cr, w * 0.18, h * (0.3 + 0.26 * i / 4));
+        cairo_line_to(cr, w * 0.8, h * (0.3 + 0.26 * i / 4));
+    }
+    cairo_stroke(cr);
+    // Neck and head, facing the running direction (right).
+    polygon(cr, {w * 0.7, h * 0.36, w * 0.78, h * 0.08, w * 0.9, h * 0.04, w * 0.98, h * 0.16,
+                 w * 0.93, h * 0.2, w * 0.86, h * 0.17, w * 0.84, h * 0.4});
+    fillGradientOutlined(cr, 0, h * 0.4, pal::woodLight, pal::wood, lw);
+    ellipse(cr, w * 0.87, h * 0.1, lw * 1.3, lw * 1.3);
+    setColour(cr, pal::outline);
+    cairo_fill(cr);
+    // Mane and tail of rope.
+    setColour(cr, rgb(226, 200, 140));
+    for (int i = 0; i < 5; ++i) {
+        ellipse(cr, w * (0.74 + i * 0.025), h * (0.12 + i * 0.05), w * 0.025, h * 0.03);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, w * 0.16, h * 0.36);
+    cairo_curve_to(cr, w * 0.06, h * 0.36, w * 0.04, h * 0.5, w * 0.06, h * 0.62);
+    cairo_set_line_width(cr, lw * 2.5);
+    cairo_stroke(cr);
+    // A saddle blanket where the hero sits.
+    roundedRect(cr, w * 0.42, h * 0.27, w * 0.2, h * 0.1, lw * 2);
+    setColour(cr, pal::terracotta);
+    fillOutlined(cr, lw * 0.8);
+}
+
+void horseWheel(cairo_t* cr, double w, double h) {
+    const double lw = outlineFor(0.01);
+    const double r = std::min(w, h) / 2 - lw;
+    ellipse(cr, w / 2, h / 2, r, r);
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
+    ellipse(cr, w / 2, h / 2, r * 0.75, r * 0.75);
+    setColour(cr, pal::woodLight);
+    fillOutlined(cr, lw * 0.7);
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw * 0.9);
+    for (int s = 0; s < 3; ++s) {
+        const double a = s * M_PI / 3;
+        cairo_move_to(cr, w / 2 - r * 0.75 * std::cos(a), h / 2 - r * 0.75 * std::sin(a));
+        cairo_line_to(cr, w / 2 + r * 0.75 * std::cos(a), h / 2 + r * 0.75 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    ellipse(cr, w / 2, h / 2, r * 0.2, r * 0.2);
+    setColour(cr, pal::iron);
+    fillOutlined(cr, lw * 0.6);
+}
+
+void sunray(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    // Soft rays fading outwards; drawn white-gold so the engine's tint can colour them.
+    for (int i = 0; i < 12; ++i) {
+        const double a0 = i * 2 * M_PI / 12, a1 = a0 + M_PI / 12;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a0, a1);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.97, 0.75, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.85, 0.3, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.2, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    ellipse(cr, cx, cy, r * 0.35, r * 0.35);
+    cairo_pattern_t* q = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.35);
+    cairo_pattern_add_color_stop_rgba(q, 0, 1, 1, 0.9, 0.9);
+    cairo_pattern_add_color_stop_rgba(q, 1, 1, 0.9, 0.5, 0);
+    cairo_set_source(cr, q);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_pattern_destroy(q);
+}
+
+void sun(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    ellipse(cr, cx, cy, r, r);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.88, 0.3, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.75, 0.15, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.7, 0.1, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    star(cr, cx, cy, r * 0.95, r * 0.4, 16);
+    setColour(cr, {1, 0.9, 0.5, 0.25});
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void addWorldFrames(std::vector<FrameSpec>& frames, const ImageSizeTable& sizes) {
+    auto add = [&](const std::string& key, double scale, Painter paint) {
+        const auto s = sizes.get(key);
+        (void)scale;
+        frames.push_back({key + ".png", SheetGroup::Gameplay, s.width, s.height, std::move(paint)});
+    };
+    frames.push_back({"obsidian_stone.png", SheetGroup::Gameplay, 256, 256, obsidian});
+    add("catapult", 0.01, catapultBase);
+    add("catapult_hand", 0.01, catapultArm);
+    add("glider", 0.02, glider);
+    add("troy_horse_base", 0.01, horseBase);
+    add("troy_horse_wheel", 0.01, horseWheel);
+    add("roof_large", 0.04,
+        [](cairo_t* cr, double w, double h) { roof(cr, w, h, outlineFor(0.04), false, true); });
+    add("roof_large_mirrored", 0.04,
+        [](cairo_t* cr, double w, double h) { roof(cr, w, h, outlineFor(0.04), true, true); });
+    add("roof_small", 0.01,
+        [](cairo_t* cr, double w, double h) { roof(cr, w, h, outlineFor(0.01), false, false); });
+    add("roof_small_mirrored", 0.01,
+        [](cairo_t* cr, double w, double h) { roof(cr, w, h, outlineFor(0.01), true, false); });
+    stoneBlock(frames, "stone_large_", 6, sizes.get("stone_large"), 0.02, pal::stone);
+    stoneBlock(frames, "stone_medium_", 6, sizes.get("stone_medium"), 0.02, pal::rock);
+    stoneBlock(frames, "stone_small_", 4, sizes.get("stone_small"), 0.01, pal::stone);
+    add("large_pillar", 0.04,
+        [](cairo_t* cr, double w, double h) { pillar(cr, w, h, outlineFor(0.04)); });
+    add("wood_small", 0.02,
+        [](cairo_t* cr, double w, double h) { crate(cr, w, h, outlineFor(0.02)); });
+    add("wood_medium", 0.02,
+        [](cairo_t* cr, double w, double h) { woodBeam(cr, w, h, outlineFor(0.02)); });
+    add("wood_large", 0.02,
+        [](cairo_t* cr, double w, double h) { woodBeam(cr, w, h, outlineFor(0.02)); });
+    add("pillar_foundation_large", 0.02,
+        [](cairo_t* cr, double w, double h) { foundation(cr, w, h, outlineFor(0.02), false); });
+    add("stone_rectangle_large", 0.02,
+        [](cairo_t* cr, double w, double h) { foundation(cr, w, h, outlineFor(0.02), true); });
+    add("stone_sphere", 0.01,
+        [](cairo_t* cr, double w, double h) { sphere(cr, w, h, outlineFor(0.01), pal::stone); });
+    add("stone_sphere_large", 0.02,
+        [](cairo_t* cr, double w, double h) { sphere(cr, w, h, outlineFor(0.02), pal::rock); });
+    add("pike_wood", 0.01,
+        [](cairo_t* cr, double w, double h) { pike(cr, w, h, outlineFor(0.01), 0); });
+    add("pike_stone", 0.01,
+        [](cairo_t* cr, double w, double h) { pike(cr, w, h, outlineFor(0.01), 1); });
+    add("pike_metal", 0.01,
+        [](cairo_t* cr, double w, double h) { pike(cr, w, h, outlineFor(0.01), 2); });
+    frames.push_back({"sunray.png", SheetGroup::Gameplay, 256, 256, sunray});
+    frames.push_back({"sun.png", SheetGroup::Gameplay, 192, 192, sun});
+}
+
+} // namespace assetgen
