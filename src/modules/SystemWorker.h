@@ -17,6 +17,7 @@
 
 namespace tavelorn {
 class GameState;
+class Prefs;
 } // namespace tavelorn
 
 namespace copperleaf::modules {
@@ -35,6 +36,13 @@ public:
     /// from; seed seeds the producer's own random engine. A failure to start the thread
     /// propagates std::system_error.
     SystemWorker(std::shared_ptr<tavelorn::GameState> rules, bool showTutorial, uint32_t seed);
+
+    /// The worker of a run as the game makes it: the tutorial course when the stored "show
+    /// tutorial" preference is set, and a seed drawn from the shared random engine (main
+    /// thread), so that --seed reproduces the world. The only place modules reads preferences.
+    static std::unique_ptr<SystemWorker> createForRun(std::shared_ptr<tavelorn::GameState> rules);
+    static std::unique_ptr<SystemWorker> createForRun(std::shared_ptr<tavelorn::GameState> rules,
+                                                      tavelorn::Prefs& prefs);
 
     /// Stops the producer (promptly, also mid-wait), joins it, then releases the streams.
     ~SystemWorker();

@@ -8,10 +8,13 @@
 
 #include "GeneratorFixture.h"
 #include "app/shared/Constants.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Random.h"
 #include "modules/MeshComponent.h"
 #include "modules/MeshLayerComponent.h"
 #include "modules/PhysicsComponent.h"
 #include "modules/SystemWorker.h"
+#include "progression/Prefs.h"
 
 namespace copperleaf::modules {
 namespace {
@@ -156,6 +159,23 @@ TEST(SystemWorker, DestroyingWhileTheProducerWaitsEndsIt) {
         }
         worker.reset(); // must return, idle or mid-pass
     }
+}
+
+// The tutorial course comes from the stored preference; the seed from the shared engine.
+TEST(SystemWorker, RunWorkerFollowsThePreferenceAndTheSharedSeed) {
+    auto firstSegment = [](bool showTutorial, uint32_t sharedSeed) {
+        engine::KeyValueStore store; // in memory
+        tavelorn::Prefs prefs(store);
+        prefs.setShowTutorial(showTutorial);
+        testing::GeneratorRules rules;
+        engine::Random::seed(sharedSeed);
+        auto worker = SystemWorker::createForRun(rules.state, prefs);
+        return worker->consume(terrain_system)->vector;
+    };
+    EXPECT_EQ(firstSegment(true, 5)->tutorialTriggers.size(), 10u);
+    EXPECT_TRUE(firstSegment(false, 5)->tutorialTriggers.empty());
+    EXPECT_EQ(firstSegment(false, 5)->outline, firstSegment(false, 5)->outline);
+    EXPECT_NE(firstSegment(false, 5)->outline, firstSegment(false, 6)->outline);
 }
 
 } // namespace

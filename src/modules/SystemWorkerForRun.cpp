@@ -1,0 +1,20 @@
+#include <utility>
+
+#include "engine/base/Random.h"
+#include "modules/SystemWorker.h"
+#include "progression/Prefs.h"
+
+namespace copperleaf::modules {
+
+std::unique_ptr<SystemWorker>
+SystemWorker::createForRun(std::shared_ptr<tavelorn::GameState> rules) {
+    return createForRun(std::move(rules), tavelorn::Prefs::instance());
+}
+
+std::unique_ptr<SystemWorker> SystemWorker::createForRun(std::shared_ptr<tavelorn::GameState> rules,
+                                                         tavelorn::Prefs& prefs) {
+    return std::make_unique<SystemWorker>(std::move(rules), prefs.showTutorial(),
+                                          engine::Random::next());
+}
+
+} // namespace copperleaf::modules
