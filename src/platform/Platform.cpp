@@ -2,8 +2,9 @@
 
 #include <mutex>
 
+#include "app/events/GameEventBus.h"
+#include "app/events/RewardAdEvent.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostMethods.h"
 
@@ -108,7 +109,7 @@ void Platform::trackEvent(const std::string& category, const std::string& action
 }
 
 void Platform::onVideoCompleted() {
-    // TODO: post RewardAdEvent(true) once the engine's dispatcher lands.
+    events::postGameEvent(events::RewardAdEvent(true));
 }
 
 } // namespace tavelorn

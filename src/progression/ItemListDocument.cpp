@@ -186,14 +186,20 @@ ItemListDocument::Status ItemListDocument::read(const std::string& text, const s
                     document.GetErrorOffset());
         return Status::Broken;
     }
-    const auto list = document.IsObject() ? document.FindMember("items") : document.MemberEnd();
-    if (!document.IsObject() || list == document.MemberEnd() || !list->value.IsArray()) {
+    const rapidjson::Value* list = nullptr;
+    if (document.IsObject()) {
+        const auto member = document.FindMember("items");
+        if (member != document.MemberEnd() && member->value.IsArray()) {
+            list = &member->value;
+        }
+    }
+    if (list == nullptr) {
         engine::log("Prefs: %s has no \"items\" array, no items", source.c_str());
         return Status::Broken;
     }
     bool repaired = false;
     size_t index = 0;
-    for (const auto& element : list->value.GetArray()) {
+    for (const auto& element : list->GetArray()) {
         const std::string where = source + ", item " + std::to_string(index++);
         if (!element.IsObject()) {
             engine::log("Prefs: %s is not an object, skipped", where.c_str());

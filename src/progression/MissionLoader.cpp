@@ -122,13 +122,19 @@ std::vector<std::shared_ptr<Mission>> MissionLoader::parseMissions(const std::st
                     document.GetErrorOffset());
         return missions;
     }
-    const auto list = document.IsObject() ? document.FindMember("missions") : document.MemberEnd();
-    if (!document.IsObject() || list == document.MemberEnd() || !list->value.IsArray()) {
+    const rapidjson::Value* list = nullptr;
+    if (document.IsObject()) {
+        const auto member = document.FindMember("missions");
+        if (member != document.MemberEnd() && member->value.IsArray()) {
+            list = &member->value;
+        }
+    }
+    if (list == nullptr) {
         engine::log("MissionLoader: %s has no \"missions\" array, no missions", source.c_str());
         return missions;
     }
     size_t index = 0;
-    for (const auto& element : list->value.GetArray()) {
+    for (const auto& element : list->GetArray()) {
         if (!element.IsObject()) {
             engine::log("MissionLoader: %s, mission %zu is not an object, skipped", source.c_str(),
                         index);

@@ -5,9 +5,30 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/base/Node.h"
 #include "progression/comma_numpunct.h"
 
 namespace tavelorn {
+
+void Utils::pauseNode(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->pause();
+    for (engine::Node* child : node->getChildren()) {
+        pauseNode(child);
+    }
+}
+
+void Utils::resumeNode(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->resume();
+    for (engine::Node* child : node->getChildren()) {
+        resumeNode(child);
+    }
+}
 
 std::string Utils::formatValueWithComma(float value, int decimals) {
     std::ostringstream stream;
