@@ -7,11 +7,14 @@
 #include "art/ImageSizeTable.h"
 #include "art/InterfaceArt.h"
 #include "art/ItemArt.h"
+#include "art/PictureArt.h"
 #include "art/SceneryArt.h"
 #include "art/WorldArt.h"
 #include "core/Canvas.h"
 #include "core/Files.h"
-#include "core/TaskPool.h"
+#include "fonts/BitmapFont.h"
+#include "models/Models.h"
+#include "particles/ParticleEffects.h"
 #include "review/ContactSheet.h"
 
 namespace assetgen {
@@ -32,13 +35,23 @@ bool Generator::run() {
     addSceneryFrames(specs_);
     addItemFrames(specs_);
     addInterfaceFrames(specs_);
-    if (!renderFrames(threads) || !writeSheets(threads)) {
+
+    // First every frame, which the sheets and the review need; then everything else at once.
+    if (!runTasks(frameTasks(), threads)) {
         return false;
     }
-    return writeReview();
+    std::vector<Task> tasks = sheetTasks();
+    for (Task& t : pictureTasks()) {
+        tasks.push_back(std::move(t));
+    }
+    tasks.push_back({"particles", [this] { return writeParticles(); }});
+    tasks.push_back({"fonts", [this] { return writeFonts(); }});
+    tasks.push_back({"models", [this] { return writeModels(); }});
+    tasks.push_back({"review", [this] { return writeReview(); }});
+    return runTasks(tasks, threads);
 }
 
-bool Generator::renderFrames(unsigned threads) {
+std::vector<Task> Generator::frameTasks() {
     frames_.resize(specs_.size());
     std::vector<Task> tasks;
     for (std::size_t i = 0; i < specs_.size(); ++i) {
@@ -50,7 +63,7 @@ bool Generator::renderFrames(unsigned threads) {
                              return true;
                          }});
     }
-    return runTasks(tasks, threads);
+    return tasks;
 }
 
 std::vector<const RenderedFrame*> Generator::framesOf(SheetGroup group) const {
@@ -63,7 +76,7 @@ std::vector<const RenderedFrame*> Generator::framesOf(SheetGroup group) const {
     return out;
 }
 
-bool Generator::writeSheets(unsigned threads) {
+std::vector<Task> Generator::sheetTasks() {
     struct SheetSet {
         SheetGroup group;
         std::vector<std::string> names;
@@ -81,30 +94,75 @@ bool Generator::writeSheets(unsigned threads) {
         {SheetGroup::Architecture, {"gameplay_sheets_architecture_0"}, 1024},
         {SheetGroup::Nature, {"gameplay_sheets_nature_0"}, 1024},
     };
-    std::vector<std::vector<PackedSheet>> packed(sets.size());
     std::vector<Task> tasks;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
+    for (const SheetSet& set : sets) {
         tasks.push_back(
-            {sets[s].names.front(), [this, s, &sets, &packed] {
-                 if (!packSheets(framesOf(sets[s].group), sets[s].names, sets[s].maxSize,
-                                 packed[s])) {
+            {set.names.front(), [this, set] {
+                 std::vector<PackedSheet> packed;
+                 if (!packSheets(framesOf(set.group), set.names, set.maxSize, packed)) {
                      return false;
                  }
+                 const auto dir = root_ / "common" / "sheets";
                  bool ok = true;
-                 for (const PackedSheet& sheet : packed[s]) {
-                     const auto dir = root_ / "common" / "sheets";
+                 for (const PackedSheet& sheet : packed) {
                      ok = writeFile(dir / (sheet.name + ".png"), encodePng(sheet.texture)) &&
                           writeFile(dir / (sheet.name + ".plist"), sheetPlist(sheet)) && ok;
                  }
                  return ok;
              }});
     }
-    return runTasks(tasks, threads);
+    return tasks;
 }
 
-} // namespace assetgen
+std::vector<Task> Generator::pictureTasks() {
+    std::vector<PictureSpec> pictures;
+    addPictures(pictures);
+    std::vector<Task> tasks;
+    for (const PictureSpec& p : pictures) {
+        tasks.push_back(
+            {p.path, [this, p] { return writeFile(root_ / p.path, encodePng(p.make())); }});
+    }
+    return tasks;
+}
 
-namespace assetgen {
+bool Generator::writeParticles() {
+    bool ok = true;
+    const auto dir = root_ / "common" / "particles";
+    for (const ParticleEffect& e : makeParticleEffects()) {
+        ok = writeFile(dir / e.file, e.plist) && ok;
+        ok = writeFile(dir / e.textureFile, encodePng(e.texture)) && ok;
+    }
+    return ok;
+}
+
+bool Generator::writeFonts() {
+    const auto dir = root_ / "common" / "fonts";
+    std::vector<std::uint8_t> ttf;
+    if (!readFile(options_.fontFile, ttf)) {
+        std::fprintf(stderr, "assetgen: cannot read %s\n", options_.fontFile.c_str());
+        return false;
+    }
+    bool ok = writeFile(dir / "font.ttf", ttf);
+    // The font's licence travels with it.
+    std::vector<std::uint8_t> licence;
+    if (!options_.fontLicence.empty() && readFile(options_.fontLicence, licence)) {
+        ok = writeFile(dir / "font_licence.txt", licence) && ok;
+    }
+    BitmapFont font;
+    if (!makeBitmapFont(options_.fontFile, 56, "font_bm.png", font)) {
+        return false;
+    }
+    ok = writeFile(dir / "font_bm.fnt", font.fnt) && ok;
+    return writeFile(dir / "font_bm.png", encodePng(font.page)) && ok;
+}
+
+bool Generator::writeModels() {
+    bool ok = true;
+    for (const ModelFile& m : makeModels()) {
+        ok = writeFile(root_ / "common" / "3d" / m.name, m.bytes) && ok;
+    }
+    return ok;
+}
 
 bool Generator::writeReview() {
     if (options_.reviewDir.empty()) {

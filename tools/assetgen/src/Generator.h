@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "art/FrameSpec.h"
+#include "core/TaskPool.h"
 #include "sheets/SheetBuilder.h"
 
 namespace assetgen {
@@ -18,8 +19,12 @@ public:
     bool run();
 
 private:
-    bool renderFrames(unsigned threads);
-    bool writeSheets(unsigned threads);
+    std::vector<Task> frameTasks();
+    std::vector<Task> sheetTasks();
+    std::vector<Task> pictureTasks();
+    bool writeParticles();
+    bool writeFonts();
+    bool writeModels();
     bool writeReview();
     std::vector<const RenderedFrame*> framesOf(SheetGroup group) const;
 
