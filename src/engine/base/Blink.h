@@ -5,8 +5,8 @@
 namespace engine {
 
 /// Blinks the node a number of times over the duration: in each blink it is hidden for the
-/// first half and shown for the second. When it ends or is stopped the node's visibility is
-/// what it was at the start.
+/// first half and shown for the second. When it ends, the node's visibility is what it was at
+/// the start.
 class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, unsigned blinks);
