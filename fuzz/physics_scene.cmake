@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(physics_scene SOURCES physics_scene.cpp LIBS tavelorn_engine_physics)
