@@ -108,16 +108,33 @@ void Director::setDesignResolutionSize(float width, float height) {
 }
 
 void Director::updateVisibleArea() {
-    designScale_ =
-        std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
-    visibleSize_ = Size(frameSize_.width / designScale_, frameSize_.height / designScale_);
-    visibleOrigin_ = Vec2((designSize_.width - visibleSize_.width) / 2.0f,
-                          (designSize_.height - visibleSize_.height) / 2.0f);
+    // The side that fits exactly is taken from the design rather than divided back out of the
+    // scale, so that a 4:3 frame on a 1280 x 720 design shows exactly 960 x 720.
+    const double frameW = frameSize_.width;
+    const double frameH = frameSize_.height;
+    const double designW = designSize_.width;
+    const double designH = designSize_.height;
+    double visibleW = designW;
+    double visibleH = designH;
+    double scale = 1.0;
+    if (frameW / designW >= frameH / designH) {
+        scale = frameW / designW;
+        visibleH = frameH * designW / frameW;
+    } else {
+        scale = frameH / designH;
+        visibleW = frameW * designH / frameH;
+    }
+    designScale_ = static_cast<float>(scale);
+    visibleSize_ = Size(static_cast<float>(visibleW), static_cast<float>(visibleH));
+    visibleOrigin_ = Vec2(static_cast<float>((designW - visibleW) / 2.0),
+                          static_cast<float>((designH - visibleH) / 2.0));
 }
 
 Vec2 Director::convertFramePointToDesign(float x, float y) const {
-    return Vec2(visibleOrigin_.x + x / designScale_,
-                visibleOrigin_.y + (frameSize_.height - y) / designScale_);
+    const double perPixelX = static_cast<double>(visibleSize_.width) / frameSize_.width;
+    const double perPixelY = static_cast<double>(visibleSize_.height) / frameSize_.height;
+    return Vec2(static_cast<float>(visibleOrigin_.x + x * perPixelX),
+                static_cast<float>(visibleOrigin_.y + (frameSize_.height - y) * perPixelY));
 }
 
 void Director::setAnimationInterval(double seconds) {

@@ -39,6 +39,9 @@ protected:
         return scene;
     }
 
+    /// For probes: it outlives the final reset, which may still make them write.
+    std::vector<std::string> journal;
+
 private:
     size_t liveBefore_ = 0;
 };

@@ -135,7 +135,6 @@ TEST_F(NodeTest, RemovingChildrenWhileWalkingThemIsSafeAndTheyLiveToTheEndOfTheF
 }
 
 TEST_F(NodeTest, EnterAndExitFollowTheRunningSceneDownTheTree) {
-    std::vector<std::string> journal;
     engine::Scene* scene = engine::Scene::create();
     ProbeNode* parent = ProbeNode::create("parent", &journal);
     ProbeNode* child = ProbeNode::create("child", &journal);
