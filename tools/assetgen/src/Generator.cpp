@@ -10,12 +10,17 @@
 #include "art/PictureArt.h"
 #include "art/SceneryArt.h"
 #include "art/WorldArt.h"
+#include "audio/Music.h"
+#include "audio/OggVorbis.h"
+#include "audio/SoundEffects.h"
+#include "audio/Voices.h"
 #include "core/Canvas.h"
 #include "core/Files.h"
 #include "fonts/BitmapFont.h"
 #include "models/Models.h"
 #include "particles/ParticleEffects.h"
 #include "review/ContactSheet.h"
+#include "review/WorldStrip.h"
 
 namespace assetgen {
 
@@ -47,6 +52,11 @@ bool Generator::run() {
     tasks.push_back({"particles", [this] { return writeParticles(); }});
     tasks.push_back({"fonts", [this] { return writeFonts(); }});
     tasks.push_back({"models", [this] { return writeModels(); }});
+    if (!options_.skipAudio) {
+        for (Task& t : audioTasks()) {
+            tasks.push_back(std::move(t));
+        }
+    }
     tasks.push_back({"review", [this] { return writeReview(); }});
     return runTasks(tasks, threads);
 }
@@ -164,6 +174,42 @@ bool Generator::writeModels() {
     return ok;
 }
 
+std::vector<Task> Generator::audioTasks() {
+    // Effects and voices mono, music stereo; the quality keeps loops and voices clean.
+    const auto dir = root_ / "audio_android";
+    std::vector<Task> tasks;
+    tasks.push_back({"sound effects", [dir] {
+                         bool ok = true;
+                         for (const Sound& s : makeSoundEffects()) {
+                             ok = writeFile(dir / (s.name + ".ogg"),
+                                            encodeVorbis(s.samples, s.name, 0.4f)) &&
+                                  ok;
+                         }
+                         return ok;
+                     }});
+    tasks.push_back({"voices", [this, dir] {
+                         std::vector<Sound> voices;
+                         if (!makeVoices(options_.espeak, voices)) {
+                             return false;
+                         }
+                         bool ok = true;
+                         for (const Sound& s : voices) {
+                             ok = writeFile(dir / (s.name + ".ogg"),
+                                            encodeVorbis(s.samples, s.name, 0.4f)) &&
+                                  ok;
+                         }
+                         return ok;
+                     }});
+    for (int i = 0; i < 4; ++i) {
+        tasks.push_back({"music " + std::to_string(i), [dir, i] {
+                             const MusicTrack t = makeMusicTrack(i);
+                             return writeFile(dir / (t.name + ".ogg"),
+                                              encodeVorbis(t.samples, t.name, 0.35f));
+                         }});
+    }
+    return tasks;
+}
+
 bool Generator::writeReview() {
     if (options_.reviewDir.empty()) {
         return true;
@@ -173,7 +219,8 @@ bool Generator::writeReview() {
         all.push_back(&f);
     }
     const std::filesystem::path dir(options_.reviewDir);
-    return writeFile(dir / "contact_sheet.png", encodePng(contactSheet(all, 2000)));
+    return writeFile(dir / "contact_sheet.png", encodePng(contactSheet(all, 2000))) &&
+           writeFile(dir / "world_strip.png", encodePng(worldStrip(frames_)));
 }
 
 } // namespace assetgen
