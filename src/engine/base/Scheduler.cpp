@@ -122,6 +122,10 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
+    if (!callback) {
+        log("ERROR Scheduler: scheduleUpdate of an empty callback");
+        return;
+    }
     unscheduleUpdate(target);
     if (paused) {
         pausedTargets_.insert(target);
