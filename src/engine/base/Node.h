@@ -38,6 +38,8 @@ public:
 
     static Node* create();
     Node();
+    /// A subclass whose init takes arguments should say `using Node::init;` so as not to hide
+    /// this one.
     virtual bool init() { return true; }
 
     // --- Tree --------------------------------------------------------------------------------
@@ -170,6 +172,7 @@ public:
     /// The drawing hook; does nothing here.
     virtual void draw() {}
     /// Calls the visitor on each visible node of this subtree in drawing order, without drawing.
+    /// The visitor must not change the tree.
     virtual void forEachInDrawOrder(const std::function<void(Node*)>& visitor);
 
     // --- Scheduling ----------------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
         return engine::createObject<ProbeNode>(name, journal);
     }
 
+    using Node::init;
     bool init(const std::string& name, std::vector<std::string>* journal) {
         setName(name);
         journal_ = journal;
