@@ -13,12 +13,13 @@ function(tavelorn_add_test name)
     target_link_libraries(${name} PRIVATE tavelorn_flags ${ARG_LIBS} GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    set(labels unit)
+    # One label each: gtest_discover_tests does not pass a list of labels through intact.
+    set(label unit)
     if(ARG_THREADS)
-        list(APPEND labels threads)
+        set(label threads)
         set_property(GLOBAL APPEND PROPERTY TAVELORN_THREAD_TESTS ${name})
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}"
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label}
                          WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
