@@ -219,6 +219,12 @@ bool Generator::writeReview() {
         all.push_back(&f);
     }
     const std::filesystem::path dir(options_.reviewDir);
+    // Each frame on its own as well, for a close look.
+    for (const RenderedFrame& f : frames_) {
+        if (!writeFile(dir / "frames" / f.name, encodePng(f.image))) {
+            return false;
+        }
+    }
     return writeFile(dir / "contact_sheet.png", encodePng(contactSheet(all, 2000))) &&
            writeFile(dir / "world_strip.png", encodePng(worldStrip(frames_)));
 }

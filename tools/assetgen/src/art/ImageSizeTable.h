@@ -17,9 +17,9 @@ public:
 
     ImageSizeTable();
 
-    /// Reads overrides from a JSON file: {"<key>": {"width": w, "height": h}, ...}, optionally
-    /// nested under "images"; [w, h] arrays are accepted too. Unknown keys and malformed entries
-    /// are reported and ignored. A missing file leaves the defaults.
+    /// Reads overrides from the scenes' table: {"images": [{"key", "width", "height"}, ...],
+    /// "other": [{"file": "catapult.png", "width", "height"}, ...]}. Unknown keys and malformed
+    /// entries are reported and ignored; a missing file leaves the defaults.
     void load(const std::string& path);
 
     Size get(const std::string& key) const;

@@ -314,7 +314,7 @@ void hint(cairo_t* cr, double w, double h, int kind) {
     switch (kind) {
     case 0: { // jump
         arrow(w * 0.15, ground - 10, w * 0.45, h * 0.05, w * 0.82, ground - 30);
-        HeroPose p{10, 60, -80, -40, -60, 60, -30, -50, 0};
+        HeroPose p{10, -50, 30, 70, -40, -40, -70, 70, -80};
         drawHero(cr, w * 0.5, h * 0.5, u, p);
         break;
     }
@@ -334,7 +334,7 @@ void hint(cairo_t* cr, double w, double h, int kind) {
             fillOutlined(cr, 3);
         }
         arrow(w * 0.1, ground - 20, w * 0.5, h * 0.0, w * 0.9, ground - 30);
-        HeroPose p{15, 70, -90, -30, -70, 70, -20, -60, 0};
+        HeroPose p{15, -60, 30, 80, -40, -50, -60, 80, -90};
         drawHero(cr, w * 0.52, h * 0.42, u, p);
         break;
     }

@@ -20,25 +20,11 @@ double outlineFor(double metresPerPixel) {
 
 void masonryBlock(cairo_t* cr, double w, double h, double lw, int variant, Colour base) {
     Rng rng(1000 + static_cast<std::uint64_t>(variant));
-    const double m = lw;
-    const double chip = std::min(w, h) * 0.12;
-    // Chipped corners differ per variant so the random pick reads as different stones.
-    std::vector<double> pts = {m + chip * rng.uniform(),
-                               m,
-                               w - m - chip * rng.uniform(),
-                               m,
-                               w - m,
-                               m + chip * rng.uniform(),
-                               w - m,
-                               h - m - chip * rng.uniform(),
-                               w - m - chip * rng.uniform(),
-                               h - m,
-                               m + chip * rng.uniform(),
-                               h - m,
-                               m,
-                               h - m - chip * rng.uniform(),
-                               m,
-                               m + chip * rng.uniform()};
+    const double m = lw / 2;
+    // The outline follows the scene bodies: a flat top with both upper corners chamfered.
+    const double cx = w * 0.175, cy = h * 0.095;
+    std::vector<double> pts = {m + cx, m,     w - m - cx, m,     w - m, m + cy,
+                               w - m,  h - m, m,          h - m, m,     m + cy};
     polygon(cr, pts);
     fillGradientOutlined(cr, 0, h, lighter(base, 0.25), darker(base, 0.2), lw);
     // Bevel: a light top band and a shaded lower band.
@@ -211,34 +197,70 @@ void obsidian(cairo_t* cr, double w, double h) {
 }
 
 void pike(cairo_t* cr, double w, double h, double lw, int kind) {
-    // kind 0 wood, 1 stone, 2 metal: a row of spikes on a base, tips bright and sharp.
-    const int spikes = 5;
-    const double baseH = h * 0.22;
+    // kind 0 wood, 1 stone, 2 metal: one spike whose triangle is the killer body, the tip
+    // stained red so it reads as deadly at a glance.
     const Colour body = kind == 0 ? pal::wood : kind == 1 ? pal::stone : pal::iron;
-    const Colour tip = kind == 0 ? pal::woodLight : kind == 1 ? pal::marble : pal::ironLight;
-    for (int i = 0; i < spikes; ++i) {
-        const double x0 = lw + i * (w - 2 * lw) / spikes;
-        const double x1 = x0 + (w - 2 * lw) / spikes;
-        const double xm = (x0 + x1) / 2;
-        polygon(cr, {x0, h - baseH, xm, lw, x1, h - baseH});
-        linearGradient(cr, x0, 0, x1, 0,
-                       {{0, lighter(body, 0.2)}, {0.5, tip}, {1, darker(body, 0.35)}});
-        fillOutlined(cr, lw);
-        // Blood-red warning tip on the killer spikes.
-        polygon(cr,
-                {xm - (x1 - x0) * 0.1, lw + h * 0.16, xm, lw, xm + (x1 - x0) * 0.1, lw + h * 0.16});
-        setColour(cr, kind == 2 ? withAlpha(pal::red, 0.9) : withAlpha(pal::red, 0.75));
+    const Colour light = kind == 0 ? pal::woodLight : kind == 1 ? pal::marble : pal::ironLight;
+    const double m = lw / 2;
+    polygon(cr, {m, h - m, w / 2, m, w - m, h - m});
+    linearGradient(cr, 0, 0, w, 0,
+                   {{0, lighter(body, 0.15)}, {0.45, light}, {1, darker(body, 0.4)}});
+    fillOutlined(cr, lw);
+    cairo_save(cr);
+    polygon(cr, {m, h - m, w / 2, m, w - m, h - m});
+    cairo_clip(cr);
+    if (kind == 0) {
+        // Bark bands and cut facets of a sharpened stake.
+        setColour(cr, withAlpha(pal::woodDark, 0.6));
+        cairo_set_line_width(cr, lw * 0.5);
+        for (int i = 1; i < 4; ++i) {
+            cairo_move_to(cr, 0, h * (0.55 + i * 0.1));
+            cairo_line_to(cr, w, h * (0.5 + i * 0.1));
+        }
+        cairo_stroke(cr);
+    } else if (kind == 1) {
+        setColour(cr, withAlpha(pal::stoneDark, 0.5));
+        cairo_set_line_width(cr, lw * 0.5);
+        cairo_move_to(cr, w * 0.4, h * 0.45);
+        cairo_line_to(cr, w * 0.55, h * 0.65);
+        cairo_line_to(cr, w * 0.45, h * 0.85);
+        cairo_stroke(cr);
+    } else {
+        setColour(cr, {1, 1, 1, 0.45});
+        cairo_rectangle(cr, w * 0.42, 0, w * 0.08, h);
         cairo_fill(cr);
     }
-    roundedRect(cr, lw / 2, h - baseH - lw / 2, w - lw, baseH, lw);
-    fillGradientOutlined(cr, h - baseH, h, lighter(body, 0.1), darker(body, 0.4), lw);
-    if (kind == 2) {
-        for (int i = 0; i < spikes; ++i) {
-            setColour(cr, pal::ironDark);
-            const double x = lw + (i + 0.5) * (w - 2 * lw) / spikes;
-            ellipse(cr, x, h - baseH / 2, baseH * 0.18, baseH * 0.18);
-            cairo_fill(cr);
-        }
+    setColour(cr, withAlpha(pal::red, 0.85));
+    cairo_rectangle(cr, 0, 0, w, h * 0.22);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    polygon(cr, {m, h - m, w / 2, m, w - m, h - m});
+    setColour(cr, pal::outline);
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+}
+
+void plank(cairo_t* cr, double w, double h, double lw) {
+    // A plank of the scaffolding: grain, nails, split ends.
+    roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.15);
+    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::wood, lw);
+    cairo_save(cr);
+    roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.15);
+    cairo_clip(cr);
+    setColour(cr, withAlpha(pal::woodDark, 0.55));
+    cairo_set_line_width(cr, std::max(1.0, lw * 0.4));
+    cairo_move_to(cr, w * 0.05, h * 0.45);
+    cairo_curve_to(cr, w * 0.35, h * 0.3, w * 0.65, h * 0.65, w * 0.95, h * 0.5);
+    cairo_stroke(cr);
+    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    cairo_move_to(cr, w - lw, h * 0.3);
+    cairo_line_to(cr, w * 0.9, h * 0.45);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    for (double fx : {0.08, 0.92}) {
+        ellipse(cr, w * fx, h * 0.5, h * 0.12, h * 0.12);
+        setColour(cr, pal::ironDark);
+        cairo_fill(cr);
     }
 }
 
@@ -279,59 +301,17 @@ void woodBeam(cairo_t* cr, double w, double h, double lw) {
     }
 }
 
-void crate(cairo_t* cr, double w, double h, double lw) {
-    // A breakable crate: planks with gaps, a cross brace and cracks.
-    cairo_rectangle(cr, lw / 2, lw / 2, w - lw, h - lw);
-    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::wood, lw);
-    setColour(cr, withAlpha(pal::woodDark, 0.8));
-    cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
-    for (int i = 1; i < 4; ++i) {
-        cairo_move_to(cr, lw, h * i / 4.0);
-        cairo_line_to(cr, w - lw, h * i / 4.0);
-    }
-    cairo_stroke(cr);
-    const double f = w * 0.14;
-    cairo_rectangle(cr, lw, lw, w - 2 * lw, f);
-    cairo_rectangle(cr, lw, h - lw - f, w - 2 * lw, f);
-    setColour(cr, pal::wood);
-    cairo_fill_preserve(cr);
-    setColour(cr, pal::outline);
-    cairo_set_line_width(cr, lw * 0.7);
-    cairo_stroke(cr);
-    cairo_move_to(cr, lw * 2, h - lw * 2 - f);
-    cairo_line_to(cr, w - lw * 2, lw * 2 + f);
-    cairo_set_line_width(cr, f * 0.8);
-    setColour(cr, pal::outline);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, f * 0.8 - lw * 1.2);
-    setColour(cr, pal::wood);
-    cairo_stroke(cr);
-    // Cracks say "this breaks".
-    setColour(cr, pal::outline);
-    cairo_set_line_width(cr, std::max(1.0, lw * 0.5));
-    cairo_move_to(cr, w * 0.2, h * 0.3);
-    cairo_line_to(cr, w * 0.32, h * 0.42);
-    cairo_line_to(cr, w * 0.28, h * 0.55);
-    cairo_move_to(cr, w * 0.7, h * 0.62);
-    cairo_line_to(cr, w * 0.82, h * 0.7);
-    cairo_stroke(cr);
-    for (double x : {0.12, 0.88}) {
-        for (double y : {0.1, 0.9}) {
-            setColour(cr, pal::ironDark);
-            ellipse(cr, w * x, h * y, lw * 0.8, lw * 0.8);
-            cairo_fill(cr);
-        }
-    }
-}
-
 void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large) {
     if (mirrored) {
         cairo_translate(cr, w, 0);
         cairo_scale(cr, -1, 1);
     }
-    // Terracotta tiles over a marble cornice; the raised end is an ornament (acroterion).
-    const double cornice = h * 0.3;
-    cairo_rectangle(cr, lw / 2, h - cornice, w - lw, cornice - lw / 2);
+    // The scene body is a ramp: full height on the left, a quarter of it on the right. Tiles
+    // cover the slope over a marble cornice the height of the low end.
+    const double m = lw / 2;
+    const double cornice = h * 0.25;
+    const std::vector<double> slope = {m, h - cornice, m, m, w - m, h - cornice};
+    cairo_rectangle(cr, m, h - cornice, w - lw, cornice - m);
     fillGradientOutlined(cr, h - cornice, h, pal::marble, pal::marbleShade, lw);
     setColour(cr, withAlpha(pal::marbleShade, 0.9));
     const int dentils = large ? 24 : 16;
@@ -340,11 +320,11 @@ void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large)
                         cornice * 0.35);
     }
     cairo_fill(cr);
-    polygon(cr, {lw / 2, h - cornice, w * 0.06, lw, w - lw / 2, h * 0.35, w - lw / 2, h - cornice});
+    polygon(cr, slope);
     fillGradientOutlined(cr, 0, h - cornice, lighter(pal::terracotta, 0.2), pal::terracottaDark,
                          lw);
     cairo_save(cr);
-    polygon(cr, {lw / 2, h - cornice, w * 0.06, lw, w - lw / 2, h * 0.35, w - lw / 2, h - cornice});
+    polygon(cr, slope);
     cairo_clip(cr);
     setColour(cr, withAlpha(pal::terracottaDark, 0.7));
     cairo_set_line_width(cr, std::max(1.0, lw * 0.6));
@@ -355,8 +335,14 @@ void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large)
         cairo_line_to(cr, x, h);
     }
     cairo_stroke(cr);
+    // Rows of tile ends along the slope.
+    for (int r = 1; r < 3; ++r) {
+        cairo_move_to(cr, 0, (h - cornice) * r / 3.0);
+        cairo_line_to(cr, w, (h - cornice) * r / 3.0 + (h - cornice) * (1 - r / 3.0));
+    }
+    cairo_stroke(cr);
     cairo_restore(cr);
-    star(cr, w * 0.06, lw + h * 0.08, h * 0.12, h * 0.05, 5);
+    star(cr, m + h * 0.12, m + h * 0.12, h * 0.1, h * 0.04, 5);
     setColour(cr, pal::gold);
     fillOutlined(cr, lw * 0.6);
 }
@@ -538,51 +524,65 @@ void glider(cairo_t* cr, double w, double h) {
 
 void horseBase(cairo_t* cr, double w, double h) {
     const double lw = outlineFor(0.01);
-    // A wooden horse on a plank cart; the wheels are separate pictures on their own bodies.
-    const double deckY = h * 0.8, deckH = h * 0.12;
-    roundedRect(cr, lw, deckY, w - 2 * lw, deckH, lw * 2);
-    fillGradientOutlined(cr, deckY, deckY + deckH, pal::woodLight, pal::woodDark, lw);
+    // Laid out on the scene's fixtures, in metres from the horse body's centre: the cart deck
+    // (-2..2, -1.3..-0.9), the body (-1.6..1.4, -0.9..0.1) and the neck up to (2.35, 1.5).
+    const double k = w / 4.4;
+    auto X = [&](double x) { return w / 2 + x * k; };
+    auto Y = [&](double y) { return h / 2 - y * (h / 3.9); };
+    roundedRect(cr, X(-2), Y(-0.9), 4 * k, Y(-1.3) - Y(-0.9), lw * 2);
+    fillGradientOutlined(cr, Y(-0.9), Y(-1.3), pal::woodLight, pal::woodDark, lw);
     setColour(cr, withAlpha(pal::woodDark, 0.8));
     cairo_set_line_width(cr, lw * 0.5);
-    for (int i = 1; i < 6; ++i) {
-        cairo_move_to(cr, w * i / 6.0, deckY + lw);
-        cairo_line_to(cr, w * i / 6.0, deckY + deckH - lw);
+    for (int i = 1; i < 8; ++i) {
+        cairo_move_to(cr, X(-2 + i * 0.5), Y(-0.9) + lw);
+        cairo_line_to(cr, X(-2 + i * 0.5), Y(-1.3) - lw);
     }
     cairo_stroke(cr);
-    // Legs.
-    for (double fx : {0.22, 0.34, 0.62, 0.74}) {
-        roundedRect(cr, w * fx, h * 0.5, w * 0.07, deckY - h * 0.5 + lw, lw);
-        fillGradientOutlined(cr, h * 0.5, deckY, pal::wood, pal::woodDark, lw);
+    // Short sturdy legs standing on the deck.
+    for (double x : {-1.35, -0.9, 0.55, 1.0}) {
+        roundedRect(cr, X(x), Y(-0.45), 0.3 * k, Y(-0.9) - Y(-0.45) + lw, lw);
+        fillGradientOutlined(cr, Y(-0.45), Y(-0.9), pal::wood, pal::woodDark, lw);
     }
-    // Barrel body.
-    roundedRect(cr, w * 0.15, h * 0.3, w * 0.68, h * 0.26, h * 0.12);
-    fillGradientOutlined(cr, h * 0.3, h * 0.56, pal::woodLight, pal::wood, lw);
+    // The barrel body.
+    roundedRect(cr, X(-1.6), Y(0.1), 3.0 * k, Y(-0.5) - Y(0.1), (Y(-0.5) - Y(0.1)) * 0.45);
+    fillGradientOutlined(cr, Y(0.1), Y(-0.5), pal::woodLight, pal::wood, lw);
     setColour(cr, withAlpha(pal::woodDark, 0.7));
     cairo_set_line_width(cr, lw * 0.6);
-    for (int i = 1; i < 4; ++i) {
-        cairo_move_to(cr, w * 0.18, h * (0.3 + 0.26 * i / 4));
-        cairo_line_to(cr, w * 0.8, h * (0.3 + 0.26 * i / 4));
+    for (int i = 1; i < 3; ++i) {
+        cairo_move_to(cr, X(-1.5), Y(0.1 - 0.2 * i));
+        cairo_line_to(cr, X(1.3), Y(0.1 - 0.2 * i));
     }
     cairo_stroke(cr);
-    // Neck and head, facing the running direction (right).
-    polygon(cr, {w * 0.7, h * 0.36, w * 0.78, h * 0.08, w * 0.9, h * 0.04, w * 0.98, h * 0.16,
-                 w * 0.93, h * 0.2, w * 0.86, h * 0.17, w * 0.84, h * 0.4});
-    fillGradientOutlined(cr, 0, h * 0.4, pal::woodLight, pal::wood, lw);
-    ellipse(cr, w * 0.87, h * 0.1, lw * 1.3, lw * 1.3);
+    // Neck on the neck fixture, the head at its top, facing the running direction.
+    polygon(cr, {X(1.05), Y(0.1), X(1.55), Y(-0.3), X(2.2), Y(1.35), X(1.8), Y(1.75)});
+    fillGradientOutlined(cr, Y(1.75), Y(-0.3), pal::woodLight, pal::wood, lw);
+    cairo_save(cr);
+    cairo_translate(cr, X(1.8), Y(1.5));
+    cairo_rotate(cr, 0.5);
+    ellipse(cr, 0.05 * k, 0, 0.36 * k, 0.22 * k);
+    fillGradientOutlined(cr, -0.24 * k, 0.24 * k, pal::woodLight, pal::wood, lw);
+    polygon(cr, {-0.25 * k, -0.15 * k, -0.15 * k, -0.42 * k, 0.0, -0.2 * k});
+    fillGradientOutlined(cr, -0.42 * k, 0, pal::woodLight, pal::wood, lw);
+    ellipse(cr, 0.0, -0.05 * k, lw * 1.5, lw * 1.5);
     setColour(cr, pal::outline);
     cairo_fill(cr);
-    // Mane and tail of rope.
-    setColour(cr, rgb(226, 200, 140));
-    for (int i = 0; i < 5; ++i) {
-        ellipse(cr, w * (0.74 + i * 0.025), h * (0.12 + i * 0.05), w * 0.025, h * 0.03);
-        cairo_fill(cr);
+    ellipse(cr, 0.33 * k, 0.05 * k, lw * 1.0, lw * 0.7);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Rope mane along the back of the neck, and the tail.
+    for (int i = 0; i < 6; ++i) {
+        const double t = i / 5.0;
+        ellipse(cr, X(1.08 + 0.6 * t), Y(0.3 + 1.25 * t), 0.11 * k, 0.13 * k);
+        setColour(cr, rgb(226, 200, 140));
+        fillOutlined(cr, lw * 0.5);
     }
-    cairo_move_to(cr, w * 0.16, h * 0.36);
-    cairo_curve_to(cr, w * 0.06, h * 0.36, w * 0.04, h * 0.5, w * 0.06, h * 0.62);
+    setColour(cr, rgb(226, 200, 140));
+    cairo_move_to(cr, X(-1.55), Y(-0.05));
+    cairo_curve_to(cr, X(-1.95), Y(0.0), X(-2.05), Y(-0.35), X(-1.95), Y(-0.7));
     cairo_set_line_width(cr, lw * 2.5);
     cairo_stroke(cr);
-    // A saddle blanket where the hero sits.
-    roundedRect(cr, w * 0.42, h * 0.27, w * 0.2, h * 0.1, lw * 2);
+    // The saddle where the hero is pinned.
+    roundedRect(cr, X(-0.3), Y(0.2), 0.9 * k, Y(-0.05) - Y(0.2), lw * 2);
     setColour(cr, pal::terracotta);
     fillOutlined(cr, lw * 0.8);
 }
@@ -677,9 +677,9 @@ void addWorldFrames(std::vector<FrameSpec>& frames, const ImageSizeTable& sizes)
     add("large_pillar", 0.04,
         [](cairo_t* cr, double w, double h) { pillar(cr, w, h, outlineFor(0.04)); });
     add("wood_small", 0.02,
-        [](cairo_t* cr, double w, double h) { crate(cr, w, h, outlineFor(0.02)); });
+        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02)); });
     add("wood_medium", 0.02,
-        [](cairo_t* cr, double w, double h) { woodBeam(cr, w, h, outlineFor(0.02)); });
+        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02)); });
     add("wood_large", 0.02,
         [](cairo_t* cr, double w, double h) { woodBeam(cr, w, h, outlineFor(0.02)); });
     add("pillar_foundation_large", 0.02,

@@ -74,7 +74,8 @@ void pluck(LoopBus& bus, std::size_t at, double freq, double amp, double seconds
         line[idx] = loss * (cur + line[(idx + 1) % period]);
         idx = (idx + 1) % period;
         const double tail = std::min(1.0, static_cast<double>(n - i) / samples(0.08));
-        bus.add(at + i, static_cast<float>(amp * cur * tail), pan, 0.35f);
+        const double attack = std::min(1.0, static_cast<double>(i) / samples(0.003));
+        bus.add(at + i, static_cast<float>(amp * cur * tail * attack), pan, 0.35f);
     }
 }
 
@@ -167,7 +168,10 @@ Stereo render(const Style& s) {
     const std::size_t frames = samples(bars * 4 * beat);
     LoopBus bus(frames);
     Rng rng(s.seed);
-    auto at = [&](double beats) { return samples(beats * beat); };
+    // The loop point sits 20 ms before the first downbeat, inside ringing notes rather than on
+    // an attack, so the join is as smooth as any other moment of the track.
+    const std::size_t preRoll = samples(0.02);
+    auto at = [&](double beats) { return samples(beats * beat) + preRoll; };
 
     // The melody: a four-bar motif, answered with variations, over the chords.
     std::vector<std::vector<std::pair<double, int>>> motif(4);

@@ -1,7 +1,10 @@
 #include "audio/OggVorbis.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 namespace assetgen {
 

@@ -62,8 +62,11 @@ void pluck(Mono& out, double start, double freq, double amp, double length, std:
     const std::size_t period = static_cast<std::size_t>(sampleRate / freq);
     std::vector<float> line(period);
     NoiseSource noise(seed);
+    // A smoothed excitation gives a rounder string and fewer sharp edges for the codec.
+    float previous = 0;
     for (float& v : line) {
-        v = noise.next();
+        previous = 0.5f * previous + 0.5f * noise.next();
+        v = previous;
     }
     const std::size_t s0 = samples(start);
     std::size_t idx = 0;
@@ -74,7 +77,8 @@ void pluck(Mono& out, double start, double freq, double amp, double length, std:
         idx = (idx + 1) % period;
         const double t = static_cast<double>(i) / sampleRate;
         const double tail = std::min(1.0, (length - t) / 0.05);
-        out[s0 + i] += static_cast<float>(amp * cur * tail);
+        const double attack = std::min(1.0, t / 0.003);
+        out[s0 + i] += static_cast<float>(amp * cur * tail * attack);
     }
 }
 
