@@ -32,9 +32,13 @@ Leaderboard::Leaderboard(std::string path) : path_(std::move(path)) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::string error;
     if (!parse(text, entries_, error)) {
-        engine::log("Leaderboard: %s is damaged (%s), starting an empty board", path_.c_str(),
-                    error.c_str());
         entries_.clear();
+        // Kept for inspection; the next submission writes a fresh board.
+        const std::string aside = path_ + ".damaged";
+        std::error_code ignored;
+        std::filesystem::rename(path_, aside, ignored);
+        engine::log("Leaderboard: %s is damaged (%s), moved to %s, starting an empty board",
+                    path_.c_str(), error.c_str(), aside.c_str());
     }
 }
 

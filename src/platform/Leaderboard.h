@@ -21,7 +21,8 @@ public:
     /// Entries kept.
     static constexpr size_t capacity = 10;
 
-    /// Reads `path`; a missing file is an empty board, a damaged one (logged) too.
+    /// Reads `path`; a missing file is an empty board, a damaged one too (logged and moved to
+    /// "<path>.damaged").
     explicit Leaderboard(std::string path);
 
     /// Adds a score at its rank and writes the file; a score below every kept entry of a full

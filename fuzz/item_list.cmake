@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(item_list SOURCES item_list.cpp LIBS tavelorn_progression)

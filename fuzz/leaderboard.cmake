@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(leaderboard SOURCES leaderboard.cpp LIBS tavelorn_platform)

@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(mission_state SOURCES mission_state.cpp LIBS tavelorn_progression)

@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(missions_table SOURCES missions_table.cpp LIBS tavelorn_progression)

@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(prefs_value SOURCES prefs_value.cpp LIBS tavelorn_progression)

@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(time_reply SOURCES time_reply.cpp LIBS tavelorn_progression)
