@@ -2,8 +2,11 @@
 // size, inside its texture and overlapping no other frame; textures keep to the set's size limit.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <rapidjson/document.h>
 #include <set>
+#include <sstream>
 
 #include "assets/AssetFiles.h"
 #include "assets/AssetManifest.h"
@@ -136,6 +139,47 @@ TEST(SheetSets, KeepSeparatePicturesOutOfTheSheets) {
     for (const std::string& picture : manifest().pictures) {
         EXPECT_FALSE(large.frames.count(picture)) << picture << " must be a file of its own";
     }
+}
+
+TEST(SheetSets, ObstaclePicturesHaveTheSizesTheScenesExpect) {
+    // The scenes are authored against a table of picture sizes: a picture of another size would
+    // no longer cover its body.
+    std::ifstream in(TAVELORN_ASSET_SIZES);
+    if (!in) {
+        GTEST_SKIP() << "no obstacle picture table yet";
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    const SheetSetContents large = readSet(manifest().sheetSets.at("large"));
+    int checked = 0;
+    for (const char* section : {"images", "other"}) {
+        if (!doc.HasMember(section)) {
+            continue;
+        }
+        for (const auto& e : doc[section].GetArray()) {
+            std::string stem = e.HasMember("key") ? e["key"].GetString() : e["file"].GetString();
+            if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) {
+                stem.resize(stem.size() - 4);
+            }
+            const int w = e["width"].GetInt(), h = e["height"].GetInt();
+            // Keys with variants name stone_large_1.png and so on.
+            for (const auto& [name, rect] : large.frames) {
+                const bool same = name == stem + ".png";
+                const bool variant =
+                    name.rfind(stem + "_", 0) == 0 &&
+                    name.find_first_not_of("0123456789", stem.size() + 1) == name.size() - 4;
+                if (same || variant) {
+                    EXPECT_EQ(rect.w, w) << name;
+                    EXPECT_EQ(rect.h, h) << name;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 } // namespace

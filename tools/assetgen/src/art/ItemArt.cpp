@@ -126,28 +126,42 @@ void head(cairo_t* cr, double w, double h, const Quality& q) {
 }
 
 void wrist(cairo_t* cr, double w, double h, const Quality& q) {
-    // A bracer: a tapered cuff with bands and rivets, seen at an angle.
-    cairo_move_to(cr, w * 0.22, h * 0.25);
-    cairo_curve_to(cr, w * 0.4, h * 0.15, w * 0.62, h * 0.15, w * 0.78, h * 0.28);
-    cairo_line_to(cr, w * 0.72, h * 0.78);
-    cairo_curve_to(cr, w * 0.6, h * 0.86, w * 0.42, h * 0.86, w * 0.3, h * 0.78);
+    // A bracer lying at a slant: a cuff open at both ends, bands and rivets on its face.
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, -0.5);
+    const double len = w * 0.62, r = h * 0.2;
+    ellipse(cr, len / 2, 0, r * 0.45, r);
+    setColour(cr, darker(q.metal, 0.5));
+    fillOutlined(cr, line);
+    cairo_move_to(cr, -len / 2, -r * 0.85);
+    cairo_line_to(cr, len / 2, -r);
+    cairo_curve_to(cr, len / 2 + r * 0.6, -r * 0.6, len / 2 + r * 0.6, r * 0.6, len / 2, r);
+    cairo_line_to(cr, -len / 2, r * 0.85);
+    cairo_curve_to(cr, -len / 2 + r * 0.55, r * 0.5, -len / 2 + r * 0.55, -r * 0.5, -len / 2,
+                   -r * 0.85);
     cairo_close_path(cr);
-    metalFill(cr, h * 0.15, h * 0.86, q);
-    for (double fy : {0.32, 0.7}) {
-        cairo_move_to(cr, w * 0.24, h * fy);
-        cairo_curve_to(cr, w * 0.4, h * (fy + 0.07), w * 0.6, h * (fy + 0.07), w * 0.76, h * fy);
+    metalFill(cr, -r, r, q);
+    ellipse(cr, -len / 2, 0, r * 0.4, r * 0.85);
+    setColour(cr, darker(q.metal, 0.55));
+    fillOutlined(cr, line);
+    for (double fx : {-0.25, 0.25}) {
+        cairo_move_to(cr, len * fx, -r * 0.95);
+        cairo_curve_to(cr, len * fx + r * 0.5, -r * 0.4, len * fx + r * 0.5, r * 0.4, len * fx,
+                       r * 0.95);
         setColour(cr, q.trim);
-        cairo_set_line_width(cr, line * 2);
+        cairo_set_line_width(cr, line * 2.2);
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 4; ++i) {
-        ellipse(cr, w * (0.33 + i * 0.11), h * 0.52, w * 0.025, w * 0.025);
+    for (int i = 0; i < 3; ++i) {
+        ellipse(cr, len * (-0.12 + i * 0.12), -r * 0.45, w * 0.022, w * 0.022);
         setColour(cr, lighter(q.metal, 0.6));
         fillOutlined(cr, line * 0.5);
     }
     if (q.sparkles > 0) {
-        gem(cr, w * 0.5, h * 0.52, w * 0.07, q);
+        gem(cr, 0, r * 0.2, w * 0.065, q);
     }
+    cairo_restore(cr);
 }
 
 void boots(cairo_t* cr, double w, double h, const Quality& q) {

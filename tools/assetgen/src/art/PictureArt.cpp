@@ -108,57 +108,79 @@ Image makeLogo() {
     const int w = 640, h = 260;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
-    // Laurel branches behind the name.
+    // Laurel branches either side of the name, a thunder bolt above it.
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 9; ++i) {
-            const double a = M_PI * (0.15 + i * 0.085);
-            const double x = w / 2 + side * std::cos(a) * 290;
-            const double y = h * 0.62 - std::sin(a) * 95 + 40;
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_rotate(cr, side * (a - M_PI / 2) + (side < 0 ? M_PI : 0));
-            ellipse(cr, 0, 0, 26, 10);
-            setColour(cr, i % 2 ? pal::grass : pal::leaf);
-            fillOutlined(cr, 3);
-            cairo_restore(cr);
+            const double t = i / 8.0;
+            const double x = w / 2 + side * (290 - 40 * std::sin(M_PI * t));
+            const double y = 235 - 190 * t;
+            const double tangent = std::atan2(-190, side * -40 * M_PI * std::cos(M_PI * t));
+            for (int leaf = -1; leaf <= 1; leaf += 2) {
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_rotate(cr, tangent + M_PI / 2 + leaf * 0.7);
+                ellipse(cr, 0, -13, 7, 14);
+                setColour(cr, leaf > 0 ? pal::grass : pal::leaf);
+                fillOutlined(cr, 2.5);
+                cairo_restore(cr);
+            }
         }
     }
-    text(cr, "TAVELORN", 104, w / 2 + 4, h * 0.5 + 6, withAlpha(pal::darkBrown, 0.6),
-         pal::darkBrown, 0);
-    text(cr, "TAVELORN", 104, w / 2, h * 0.5, pal::yellow, pal::darkBrown, 7);
-    bolt(cr, w / 2, h * 0.12 + 8, 56);
-    linearGradient(cr, 0, 0, 0, 60, {{0, pal::white}, {1, pal::yellow}});
+    text(cr, "TAVELORN", 86, w / 2 + 4, h * 0.6 + 5, withAlpha(pal::darkBrown, 0.6), pal::darkBrown,
+         0);
+    text(cr, "TAVELORN", 86, w / 2, h * 0.6, pal::yellow, pal::darkBrown, 6);
+    bolt(cr, w / 2, 52, 90);
+    linearGradient(cr, 0, 6, 0, 98, {{0, pal::white}, {1, pal::yellow}});
     fillOutlined(cr, 4);
-    text(cr, "run from the stone", 30, w / 2, h * 0.86, pal::parchment, pal::darkBrown, 3);
     return canvas.toImage();
 }
 
 } // namespace
 
 Image makeRockTexture() {
+    // Layered earth: warm strata that wander, a fine grain, and pebbles set into it. Every part
+    // repeats every 512 px both ways, so the texture tiles.
     const int n = 512;
-    Image img(n, n);
+    Image base(n, n);
     TileableNoise noise(11, 8);
     TileableNoise fine(12, 32);
-    TileableNoise cracks(13, 6);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const double u = x * 8.0 / n, v = y * 8.0 / n;
-            const double f = noise.fractal(u, v, 4);
-            // Sloping strata: periodic in both directions so the texture tiles.
-            const double strata = 0.5 + 0.5 * std::sin((y * 6.0 / n + f * 0.8) * 2 * M_PI);
+            const double f = noise.fractal(x * 8.0 / n, y * 8.0 / n, 4);
+            const double strata = 0.5 + 0.5 * std::sin((y * 8.0 / n + f * 1.2) * 2 * M_PI);
             const double grain = fine.at(x * 32.0 / n, y * 32.0 / n);
-            const double c = std::abs(cracks.fractal(x * 6.0 / n, y * 6.0 / n, 3) - 0.5);
-            Colour col = mix(pal::rockDark, pal::rock, 0.35 + 0.5 * f);
-            col = mix(col, pal::soil, 0.25 * strata);
-            col = lighter(col, (grain - 0.5) * 0.12);
-            if (c < 0.025) {
-                col = mix(col, pal::outline, (0.025 - c) / 0.025 * 0.7);
-            }
-            put(img, x, y, col);
+            Colour col = mix(pal::rockDark, pal::rock, 0.3 + 0.55 * f);
+            col = mix(col, pal::soil, 0.4 * strata * strata);
+            col = lighter(col, (grain - 0.5) * 0.14);
+            put(base, x, y, col);
         }
     }
-    return img;
+    Canvas canvas(n, n);
+    cairo_t* cr = canvas.cr();
+    cairo_surface_t* surface = surfaceFromImage(base);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    Rng rng(14);
+    for (int i = 0; i < 70; ++i) {
+        const double px = rng.range(0, n), py = rng.range(0, n);
+        const double rx = rng.range(5, 16), ry = rx * rng.range(0.55, 0.85);
+        const double angle = rng.range(-0.4, 0.4);
+        const Colour c = mix(pal::stone, pal::rockDark, rng.uniform() * 0.6);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                cairo_save(cr);
+                cairo_translate(cr, px + dx * n, py + dy * n);
+                cairo_rotate(cr, angle);
+                ellipse(cr, 0, 0, rx, ry);
+                radialGradient(cr, -rx * 0.3, -ry * 0.4, rx * 1.3, lighter(c, 0.3),
+                               darker(c, 0.25));
+                fillOutlined(cr, 1.5, withAlpha(pal::outline, 0.6));
+                cairo_restore(cr);
+            }
+        }
+    }
+    return canvas.toImage();
 }
 
 Image makeGrassLayerTexture() {

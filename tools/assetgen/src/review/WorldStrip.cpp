@@ -199,10 +199,11 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
     stage.put("catapult_hand.png", cx + (0.64 - 0.5) * 6.0 * pxPerMetre,
               cy - 0.26 * 3.2 * pxPerMetre, 0.01, 1, 1);
     stage.put("catapult.png", cx, cy, 0.01, 0.5, 1);
+    // As in its scene: the horse body 2.6 m above the ground, the wheels (r 0.6) at 0.62 m.
     const double hx = 2060, hy = groundAt(2060);
-    stage.put("troy_horse_base.png", hx, hy - 0.55 * pxPerMetre, 0.01, 0.5, 1);
-    for (double dx : {-1.4, 1.4}) {
-        stage.put("troy_horse_wheel.png", hx + dx * pxPerMetre, hy - 0.55 * pxPerMetre, 0.01, 0.5,
+    stage.put("troy_horse_base.png", hx, hy - 2.6 * pxPerMetre, 0.01, 0.5, 0.5);
+    for (double dx : {-1.3, 1.3}) {
+        stage.put("troy_horse_wheel.png", hx + dx * pxPerMetre, hy - 0.62 * pxPerMetre, 0.01, 0.5,
                   0.5);
     }
     stage.put("glider.png", 1950, groundAt(1950) - 9 * pxPerMetre, 0.02, 0.5, 0.5, -16);
