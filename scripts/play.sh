@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 scripts/setup.sh
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavelorn-ccache}
+# Paths relative to the checkout, so that every clone shares the compiler cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tavelorn
 if [ $# -eq 0 ]; then

@@ -7,7 +7,8 @@ cd "$root"
 scripts/setup.sh
 
 jobs=$(nproc)
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavelorn-ccache}
+# Paths relative to the checkout, so that every clone shares the compiler cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 
 cmake --preset debug -DTAVELORN_WERROR=ON >/dev/null
 cmake --build --preset debug -j "$jobs"
