@@ -240,8 +240,9 @@ void pike(cairo_t* cr, double w, double h, double lw, int kind) {
     cairo_stroke(cr);
 }
 
-void plank(cairo_t* cr, double w, double h, double lw) {
-    // A plank of the scaffolding: grain, nails, split ends.
+void plank(cairo_t* cr, double w, double h, double lw, bool cracked) {
+    // A plank of the scaffolding: grain, nails, a split end. The cracked one (the breakable
+    // planks) is splintered through the middle and patched with iron bands.
     roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.15);
     fillGradientOutlined(cr, 0, h, pal::woodLight, pal::wood, lw);
     cairo_save(cr);
@@ -257,6 +258,23 @@ void plank(cairo_t* cr, double w, double h, double lw) {
     cairo_line_to(cr, w * 0.9, h * 0.45);
     cairo_stroke(cr);
     cairo_restore(cr);
+    if (cracked) {
+        cairo_move_to(cr, w * 0.47, lw);
+        cairo_line_to(cr, w * 0.5, h * 0.4);
+        cairo_line_to(cr, w * 0.45, h * 0.6);
+        cairo_line_to(cr, w * 0.52, h - lw);
+        setColour(cr, pal::outline);
+        cairo_set_line_width(cr, std::max(1.5, lw * 0.9));
+        cairo_stroke(cr);
+        polygon(cr, {w * 0.44, 0, w * 0.47, h * 0.3, w * 0.52, 0});
+        setColour(cr, pal::woodDark);
+        cairo_fill(cr);
+        for (double fx : {0.3, 0.7}) {
+            cairo_rectangle(cr, w * fx - h * 0.2, 0, h * 0.4, h);
+            setColour(cr, pal::iron);
+            fillOutlined(cr, std::max(1.0, lw * 0.5));
+        }
+    }
     for (double fx : {0.08, 0.92}) {
         ellipse(cr, w * fx, h * 0.5, h * 0.12, h * 0.12);
         setColour(cr, pal::ironDark);
@@ -494,26 +512,34 @@ void glider(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, X(6.4), Y(2.9));
     cairo_stroke(cr);
     // The sail: a cambered wing seen from the side, striped yellow and terracotta.
-    cairo_move_to(cr, X(-6.6), Y(2.45));
-    cairo_curve_to(cr, X(-3), Y(3.35), X(3), Y(3.45), X(6.65), Y(3.0));
-    cairo_curve_to(cr, X(5.0), Y(1.9), X(1.5), Y(0.9), X(-1.0), Y(1.0));
-    cairo_curve_to(cr, X(-3.5), Y(1.2), X(-5.5), Y(1.8), X(-6.6), Y(2.2));
-    cairo_close_path(cr);
+    auto sail = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, X(-6.6), Y(2.45));
+        cairo_curve_to(cr, X(-3), Y(3.35), X(3), Y(3.45), X(6.65), Y(3.0));
+        cairo_curve_to(cr, X(5.0), Y(1.9), X(1.5), Y(0.9), X(-1.0), Y(1.0));
+        cairo_curve_to(cr, X(-3.5), Y(1.2), X(-5.5), Y(1.8), X(-6.6), Y(2.2));
+        cairo_close_path(cr);
+    };
+    // Keel fin hanging under the sail's back half.
+    polygon(cr, {X(-2.0), Y(1.1), X(-4.4), Y(0.5), X(-4.6), Y(1.6)});
+    setColour(cr, pal::terracottaDark);
+    fillOutlined(cr, lw * 0.8);
+    sail();
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     for (int i = 0; i < 8; ++i) {
         setColour(cr, i % 2 ? pal::yellow : pal::terracotta);
         cairo_rectangle(cr, X(-6.7 + i * 13.4 / 8), 0, 13.4 / 8 * sx + 1, h);
         cairo_fill(cr);
     }
+    // Shade toward the underside so the wing has a belly.
+    linearGradient(cr, 0, Y(3.4), 0, Y(1.0), {{0, {1, 1, 1, 0.25}}, {1, {0, 0, 0, 0.2}}});
+    cairo_paint(cr);
     cairo_restore(cr);
+    sail();
     setColour(cr, pal::outline);
     cairo_set_line_width(cr, lw);
     cairo_stroke(cr);
-    // Keel fin under the sail's centre.
-    polygon(cr, {X(-2.5), Y(2.35), X(-4.2), Y(1.5), X(-3.6), Y(2.3)});
-    setColour(cr, pal::terracottaDark);
-    fillOutlined(cr, lw * 0.8);
     // Control bar.
     cairo_move_to(cr, X(3.6), Y(-3.05));
     cairo_line_to(cr, X(4.9), Y(-3.25));
@@ -677,9 +703,9 @@ void addWorldFrames(std::vector<FrameSpec>& frames, const ImageSizeTable& sizes)
     add("large_pillar", 0.04,
         [](cairo_t* cr, double w, double h) { pillar(cr, w, h, outlineFor(0.04)); });
     add("wood_small", 0.02,
-        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02)); });
+        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02), false); });
     add("wood_medium", 0.02,
-        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02)); });
+        [](cairo_t* cr, double w, double h) { plank(cr, w, h, outlineFor(0.02), true); });
     add("wood_large", 0.02,
         [](cairo_t* cr, double w, double h) { woodBeam(cr, w, h, outlineFor(0.02)); });
     add("pillar_foundation_large", 0.02,
