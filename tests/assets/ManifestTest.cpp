@@ -74,6 +74,8 @@ struct Group {
     std::vector<std::string> AssetManifest::*files;
 };
 
+void PrintTo(const Group& group, std::ostream* out) { *out << group.name; }
+
 class OtherAssetsTest : public ::testing::TestWithParam<Group> {};
 
 // Another issue writes these; until its files are all there the check reports what is missing

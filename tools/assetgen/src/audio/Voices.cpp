@@ -58,9 +58,9 @@ bool makeVoices(const std::string& espeak, std::vector<Sound>& out) {
         // Grunts: short efforts when the hero crashes or dies.
         {"grunt1", "Ugh!", style(150, 30)},
         {"grunt2", "Oof!", style(160, 35)},
-        {"grunt3", "Hngh!", style(140, 28)},
+        {"grunt3", "Oomph!", style(140, 28)},
         {"grunt4", "Argh!", style(150, 40)},
-        {"grunt5", "Uhh!", style(140, 25)},
+        {"grunt5", "Gah!", style(140, 25)},
         {"grunt6", "Ow!", style(170, 45)},
         // After a crash.
         {"vox1", "Ouch, that hurt!", style(170, 50)},
