@@ -74,7 +74,9 @@ struct Group {
     std::vector<std::string> AssetManifest::*files;
 };
 
-void PrintTo(const Group& group, std::ostream* out) { *out << group.name; }
+void PrintTo(const Group& group, std::ostream* out) {
+    *out << group.name;
+}
 
 class OtherAssetsTest : public ::testing::TestWithParam<Group> {};
 
