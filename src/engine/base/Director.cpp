@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Scene.h"
+#include "engine/base/SceneRenderer.h"
 #include "engine/base/Scheduler.h"
 
 namespace engine {
@@ -156,8 +157,8 @@ void Director::mainLoop() {
     for (int switches = 0; nextScene_ != nullptr && switches < 4; ++switches) {
         switchToNextScene();
     }
-    if (runningScene_ != nullptr) {
-        runningScene_->visit();
+    if (runningScene_ != nullptr && sceneRenderer_ != nullptr) {
+        sceneRenderer_->renderScene(runningScene_);
     }
     ++totalFrames_;
     AutoreleasePool::getInstance().clear();
@@ -205,6 +206,9 @@ void Director::reset() {
     designSizeSet_ = false;
     updateVisibleArea();
     animationInterval_ = 1.0 / 60.0;
+    projection_ = Projection::_3D;
+    displayStats_ = false;
+    visitingCameraFlag_ = 1;
     totalFrames_ = 0;
     paused_ = false;
     ended_ = false;

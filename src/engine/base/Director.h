@@ -9,16 +9,18 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class GLView;
 class Scene;
+class SceneRenderer;
 class Scheduler;
 
 /// The frame loop and what it drives: the running scene, the scheduler (which ticks the
 /// action manager), the event dispatcher and the design resolution.
 ///
 /// One frame (mainLoop): drain the main-thread queue, run the scheduler with the fixed frame
-/// interval as dt, switch to a scene asked for with replaceScene, visit the running scene
-/// (the drawing hook), drain the autorelease pool. Frames are counted, never timed: the engine
-/// reads no clock.
+/// interval as dt, switch to a scene asked for with replaceScene, have the scene renderer draw
+/// the running scene (nothing is drawn while none is installed), drain the autorelease pool. Frames
+/// are counted, never timed: the engine reads no clock.
 ///
 /// Design resolution: the design area is scaled uniformly until it covers the whole frame and
 /// what overflows is cropped (no bars): scale = max(frameW / designW, frameH / designH), the
@@ -27,6 +29,10 @@ class Scheduler;
 /// Main thread only.
 class Director {
 public:
+    /// How the default camera projects the design area: flat, or in perspective with a 60
+    /// degree field of view whose z = 0 plane shows the design area at its size.
+    enum class Projection { _2D, _3D };
+
     static constexpr float DEFAULT_FRAME_WIDTH = 1280.0f;
     static constexpr float DEFAULT_FRAME_HEIGHT = 720.0f;
 
@@ -65,6 +71,26 @@ public:
     /// The frame interval, which is also the dt of every frame (default 1/60 s).
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
+
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection getProjection() const { return projection_; }
+    /// Frame statistics on screen; accepted and kept, the renderer draws none.
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+    /// The screen's density in dots per inch, told by the platform (default 160).
+    void setScreenDpi(float dpi) { screenDpi_ = dpi; }
+    float getScreenDpi() const { return screenDpi_; }
+
+    /// The renderer that draws each frame (not owned); null draws nothing. Kept across reset().
+    void setSceneRenderer(SceneRenderer* renderer) { sceneRenderer_ = renderer; }
+    SceneRenderer* getSceneRenderer() const { return sceneRenderer_; }
+    /// The platform's view (window or offscreen surface; not owned). Kept across reset().
+    void setOpenGLView(GLView* view) { view_ = view; }
+    GLView* getOpenGLView() const { return view_; }
+    /// The flag of the camera the renderer is walking the tree for; nodes whose camera mask
+    /// lacks it are not drawn. Set by the renderer.
+    void setVisitingCameraFlag(unsigned short flag) { visitingCameraFlag_ = flag; }
+    unsigned short getVisitingCameraFlag() const { return visitingCameraFlag_; }
 
     /// One frame; does nothing while paused.
     void mainLoop();
@@ -109,6 +135,13 @@ private:
     Size visibleSize_{DEFAULT_FRAME_WIDTH, DEFAULT_FRAME_HEIGHT};
     Vec2 visibleOrigin_;
     float designScale_ = 1.0f;
+
+    Projection projection_ = Projection::_3D;
+    bool displayStats_ = false;
+    float screenDpi_ = 160.0f;
+    SceneRenderer* sceneRenderer_ = nullptr;
+    GLView* view_ = nullptr;
+    unsigned short visitingCameraFlag_ = 1;
 
     double animationInterval_ = 1.0 / 60.0;
     unsigned totalFrames_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/base/Node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Action.h"
@@ -12,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Scene.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 namespace {
@@ -109,6 +111,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     child->retain();
     child->parent_ = this;
+    child->transformDirty_ = true;
     child->localZOrder_ = localZOrder;
     auto position =
         std::upper_bound(children_.begin(), children_.end(), localZOrder,
@@ -223,11 +226,13 @@ void Node::setLocalZOrder(int localZOrder) {
 void Node::setPosition(const Vec2& position) {
     position_ = position;
     transformDirty_ = true;
+    localTransformDirty_ = true;
 }
 
 void Node::setPositionZ(float z) {
     positionZ_ = z;
     transformDirty_ = true;
+    localTransformDirty_ = true;
 }
 
 void Node::setPosition3D(const Vec3& position) {
@@ -242,21 +247,33 @@ void Node::setRotation(float degrees) {
 void Node::setRotation3D(const Vec3& degrees) {
     rotation3D_ = degrees;
     transformDirty_ = true;
+    localTransformDirty_ = true;
 }
 
 void Node::setScale3D(const Vec3& scale) {
     scale_ = scale;
     transformDirty_ = true;
+    localTransformDirty_ = true;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     transformDirty_ = true;
+    localTransformDirty_ = true;
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformDirty_ = true;
+    contentSizeDirty_ = true;
+    localTransformDirty_ = true;
+}
+
+void Node::setVisible(bool visible) {
+    if (visible && !visible_) {
+        transformDirty_ = true;
+    }
+    visible_ = visible;
 }
 
 uint8_t Node::parentDisplayedOpacity() const {
@@ -317,6 +334,80 @@ void Node::setCascadeColorEnabled(bool enabled) {
     for (Node* child : children_) {
         child->updateDisplayedColor(enabled ? displayedColor_ : Color3B());
     }
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (localTransformDirty_) {
+        constexpr float degrees = 3.14159265358979f / 180.0f;
+        const Vec3 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height,
+                          0.0f);
+        Mat4 transform = Mat4::translation(Vec3(position_.x, position_.y, positionZ_));
+        if (rotation3D_.z != 0.0f) {
+            transform = transform * Mat4::rotationZ(-rotation3D_.z * degrees);
+        }
+        if (rotation3D_.y != 0.0f) {
+            transform = transform * Mat4::rotationY(rotation3D_.y * degrees);
+        }
+        if (rotation3D_.x != 0.0f) {
+            transform = transform * Mat4::rotationX(rotation3D_.x * degrees);
+        }
+        transform = transform * Mat4::scaling(scale_);
+        if (anchor.x != 0.0f || anchor.y != 0.0f) {
+            transform = transform * Mat4::translation(Vec3(-anchor.x, -anchor.y, 0.0f));
+        }
+        localTransform_ = transform;
+        localTransformDirty_ = false;
+    }
+    return localTransform_;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 transform = getNodeToParentTransform();
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) {
+        transform = p->getNodeToParentTransform() * transform;
+    }
+    return transform;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    const Vec3 p = getWorldToNodeTransform().transformPoint(Vec3(worldPoint.x, worldPoint.y, 0));
+    return {p.x, p.y};
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    const Vec3 p = getNodeToWorldTransform().transformPoint(Vec3(nodePoint.x, nodePoint.y, 0));
+    return {p.x, p.y};
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    const Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    return convertToNodeSpace(worldPoint) - anchor;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    const Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    return convertToWorldSpace(nodePoint + anchor);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch != nullptr ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    const Mat4& transform = getNodeToParentTransform();
+    const float w = contentSize_.width;
+    const float h = contentSize_.height;
+    const Vec3 corners[4] = {
+        transform.transformPoint(Vec3(0, 0, 0)), transform.transformPoint(Vec3(w, 0, 0)),
+        transform.transformPoint(Vec3(0, h, 0)), transform.transformPoint(Vec3(w, h, 0))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec3& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
@@ -380,18 +471,39 @@ void Node::cleanup() {
     }
 }
 
-void Node::visit() {
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    uint32_t flags = parentFlags;
+    if (transformDirty_) {
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    }
+    if (contentSizeDirty_) {
+        flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    }
+    // Always multiplied: one product per node is cheaper than tracking every way a cached
+    // world transform could go stale (reparenting, hidden subtrees shown again).
+    modelViewTransform_ = parentTransform * getNodeToParentTransform();
+    transformDirty_ = false;
+    contentSizeDirty_ = false;
+    return flags;
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) {
         return;
     }
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    const bool seen = renderer == nullptr ||
+                      (cameraMask_ & Director::getInstance()->getVisitingCameraFlag()) != 0;
     // Indices rather than iterators: a draw hook may add children, never safely remove them.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit();
+        children_[i]->visit(renderer, modelViewTransform_, flags);
     }
-    draw();
+    if (seen) {
+        draw(renderer, modelViewTransform_, flags);
+    }
     for (; i < children_.size(); ++i) {
-        children_[i]->visit();
+        children_[i]->visit(renderer, modelViewTransform_, flags);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/base/Color3B.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -14,13 +16,22 @@
 namespace engine {
 
 class Action;
+class Renderer;
 class Scene;
+class Touch;
 
 /// A node of the scene graph: a transform, a look (visibility, opacity, colour), children, and
 /// the per-node services of the Director (scheduled updates, actions, event listeners).
 ///
-/// Headless: this class draws nothing. visit() walks the tree in drawing order and calls the
-/// draw() hook, which renderer nodes override.
+/// Drawing: the renderer (engine/render) walks the tree once per camera with
+/// visit(renderer, parentTransform, flags); each visible node that the visiting camera sees (its
+/// camera mask has the camera's flag, Director::getVisitingCameraFlag) gets draw(renderer,
+/// transform, flags), which drawing nodes override to queue render commands. This class draws
+/// nothing itself.
+///
+/// Transform: position (x, y, z), Euler rotation, scale and anchor make the node-to-parent
+/// matrix T(position) * Rz * Ry * Rx * S * T(-anchor * content size). Rotations are in degrees:
+/// about x and y counter-clockwise looking down the axis, about z clockwise (the 2-D angle).
 ///
 /// Ownership: a parent retains its children. A removed child is released at the end of the
 /// frame (through the autorelease pool), so a pointer taken from the tree stays valid until then
@@ -35,6 +46,10 @@ public:
     static constexpr int INVALID_TAG = -1;
     /// The camera flag of the default camera.
     static constexpr unsigned short DEFAULT_CAMERA_MASK = 1;
+    /// Bits of the `flags` handed down the drawing walk.
+    static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
+    static constexpr uint32_t FLAGS_CONTENT_SIZE_DIRTY = 1u << 1;
+    static constexpr uint32_t FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY;
 
     static Node* create();
     Node();
@@ -123,7 +138,8 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    /// Showing a node marks its transform dirty: while hidden its subtree was not walked.
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
     /// Own opacity, 0..255. The displayed opacity is the own one scaled by the parent's
@@ -139,6 +155,26 @@ public:
     const Color3B& getDisplayedColor() const { return displayedColor_; }
     void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // --- Transforms ------------------------------------------------------------------------------
+
+    /// From this node's content space to its parent's.
+    const Mat4& getNodeToParentTransform() const;
+    Mat4 getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+    /// From this node's content space to the space of the root of its tree (the scene).
+    Mat4 getNodeToWorldTransform() const;
+    Mat4 getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    /// A world point (z = 0) in this node's content space, and back. The AR forms measure from
+    /// the anchor point instead of the lower-left corner.
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    /// The touch's location (design points, the scene's space) in this node's content space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    /// The content rectangle transformed into the parent's space (the box around it when the
+    /// node is rotated).
+    virtual Rect getBoundingBox() const;
 
     /// Which cameras draw this node (a bit per camera flag).
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
@@ -166,11 +202,20 @@ public:
     virtual void cleanup();
     bool isRunning() const { return running_; }
 
-    /// Walks this subtree in drawing order (children of negative z, the node, the other
-    /// children), skipping invisible nodes, and calls draw() on each.
-    virtual void visit();
-    /// The drawing hook; does nothing here.
-    virtual void draw() {}
+    /// The drawing walk: computes this node's world transform (parentTransform * node-to-parent),
+    /// visits the children of negative z, calls draw() when the visiting camera sees this node,
+    /// then visits the other children. Invisible subtrees are skipped. `renderer` may be null
+    /// (a walk without drawing); draw hooks then queue nothing.
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    /// visit(nullptr, identity, 0): the drawing order without a renderer.
+    void visit() { visit(nullptr, Mat4::IDENTITY, 0); }
+    /// The drawing hook; does nothing here. `transform` is the node's model-to-world matrix;
+    /// `flags` has FLAGS_TRANSFORM_DIRTY when it changed since the previous walk.
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+        (void)renderer;
+        (void)transform;
+        (void)flags;
+    }
     /// Calls the visitor on each visible node of this subtree in drawing order, without drawing.
     /// The visitor must not change the tree.
     virtual void forEachInDrawOrder(const std::function<void(Node*)>& visitor);
@@ -216,9 +261,14 @@ public:
 protected:
     ~Node() override;
 
-    /// Set by every transform setter; a renderer clears it once it has rebuilt the transform.
+    /// Set by every transform setter and cleared by the drawing walk, which then hands
+    /// FLAGS_TRANSFORM_DIRTY down to the subtree.
     bool isTransformDirty() const { return transformDirty_; }
     void setTransformDirty(bool dirty) { transformDirty_ = dirty; }
+    /// Combines the parent's flags with this node's own dirty state and clears the latter.
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    /// The world transform computed by the latest drawing walk.
+    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
     /// Applies the displayed opacity and colour; renderer nodes override it.
     virtual void updateColor() {}
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
@@ -245,6 +295,10 @@ private:
     Size contentSize_;
     bool visible_ = true;
     bool transformDirty_ = true;
+    bool contentSizeDirty_ = true;
+    mutable bool localTransformDirty_ = true;
+    mutable Mat4 localTransform_;
+    Mat4 modelViewTransform_;
 
     uint8_t realOpacity_ = 255;
     uint8_t displayedOpacity_ = 255;

@@ -157,12 +157,11 @@ uint8_t TransitionFade::getOverlayOpacity() const {
     return static_cast<uint8_t>(std::lround(255.0 * std::clamp(progress, 0.0, 1.0)));
 }
 
-void TransitionFade::visit() {
-    Scene* shown = swapped_ ? inScene_ : outScene_;
-    if (shown != nullptr) {
-        shown->visit();
+void TransitionFade::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (Scene* shown = getShownScene()) {
+        shown->visit(renderer, parentTransform, parentFlags);
     }
-    Scene::visit();
+    Scene::visit(renderer, parentTransform, parentFlags);
 }
 
 void TransitionFade::forEachInDrawOrder(const std::function<void(Node*)>& visitor) {

@@ -38,7 +38,9 @@ public:
     void cleanup() override;
     void update(float dt) override;
     /// Visits the old scene before the swap and the new one after it.
-    void visit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    /// The scene on screen now: the old one before the swap, the new one after it.
+    Scene* getShownScene() const { return swapped_ ? inScene_ : outScene_; }
     void forEachInDrawOrder(const std::function<void(Node*)>& visitor) override;
 
 protected:

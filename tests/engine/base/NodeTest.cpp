@@ -318,7 +318,9 @@ public:
         node->drawn_ = drawn;
         return node;
     }
-    void draw() override { drawn_->push_back(getName()); }
+    void draw(engine::Renderer*, const engine::Mat4&, uint32_t) override {
+        drawn_->push_back(getName());
+    }
 
 private:
     std::vector<std::string>* drawn_ = nullptr;
