@@ -54,14 +54,17 @@ bool Leaderboard::parse(const std::string& text, std::vector<Entry>& entries, st
         error = "not an object";
         return false;
     }
-    const auto versionMember = document.FindMember("version");
-    if (versionMember == document.MemberEnd() || !versionMember->value.IsInt() ||
+    // Looked up through a const view: the mutable iterators of this RapidJSON compare
+    // ambiguously under C++20.
+    const rapidjson::Value& root = document;
+    const auto versionMember = root.FindMember("version");
+    if (versionMember == root.MemberEnd() || !versionMember->value.IsInt() ||
         versionMember->value.GetInt() != version) {
         error = "no \"version\" 1";
         return false;
     }
-    const auto scores = document.FindMember("scores");
-    if (scores == document.MemberEnd() || !scores->value.IsArray()) {
+    const auto scores = root.FindMember("scores");
+    if (scores == root.MemberEnd() || !scores->value.IsArray()) {
         error = "no \"scores\" array";
         return false;
     }

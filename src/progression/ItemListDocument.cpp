@@ -186,10 +186,13 @@ ItemListDocument::Status ItemListDocument::read(const std::string& text, const s
                     document.GetErrorOffset());
         return Status::Broken;
     }
+    // Looked up through a const view: the mutable iterators of this RapidJSON compare
+    // ambiguously under C++20.
+    const rapidjson::Value& root = document;
     const rapidjson::Value* list = nullptr;
-    if (document.IsObject()) {
-        const auto member = document.FindMember("items");
-        if (member != document.MemberEnd() && member->value.IsArray()) {
+    if (root.IsObject()) {
+        const auto member = root.FindMember("items");
+        if (member != root.MemberEnd() && member->value.IsArray()) {
             list = &member->value;
         }
     }

@@ -86,6 +86,10 @@ void MissionLoader::loadMissions() {
     loadMissions(engine::FileUtils::getInstance().getStringFromFile(mission_file), mission_file);
 }
 
+std::future<void> MissionLoader::loadMissionsAsync() {
+    return std::async(std::launch::async, [this] { loadMissions(); });
+}
+
 void MissionLoader::loadMissions(const std::string& text, const std::string& source) {
     missions_ = parseMissions(text, source);
     easy_.clear();
@@ -122,10 +126,13 @@ std::vector<std::shared_ptr<Mission>> MissionLoader::parseMissions(const std::st
                     document.GetErrorOffset());
         return missions;
     }
+    // Looked up through a const view: the mutable iterators of this RapidJSON compare
+    // ambiguously under C++20.
+    const rapidjson::Value& root = document;
     const rapidjson::Value* list = nullptr;
-    if (document.IsObject()) {
-        const auto member = document.FindMember("missions");
-        if (member != document.MemberEnd() && member->value.IsArray()) {
+    if (root.IsObject()) {
+        const auto member = root.FindMember("missions");
+        if (member != root.MemberEnd() && member->value.IsArray()) {
             list = &member->value;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     /// leaves them empty; a broken member is logged and read as its default.
     void loadMissions();
     void loadMissions(const std::string& text, const std::string& source);
+    /// loadMissions() on another thread. Touch the loader only once the future is ready; the
+    /// game itself loads synchronously.
+    std::future<void> loadMissionsAsync();
 
     /// Reseeds lrand48 from the clock (see setReseedFromClock), then a uniform pick from the list
     /// of that difficulty; empty when that list is empty.

@@ -45,10 +45,13 @@ bool MissionStateDocument::read(const std::string& text, const std::string& sour
         damaged = true;
         return false;
     }
+    // Looked up through a const view: the mutable iterators of this RapidJSON compare
+    // ambiguously under C++20.
+    const rapidjson::Value& root = document;
     const rapidjson::Value* list = nullptr;
-    if (document.IsObject()) {
-        const auto member = document.FindMember("missions");
-        if (member != document.MemberEnd() && member->value.IsArray()) {
+    if (root.IsObject()) {
+        const auto member = root.FindMember("missions");
+        if (member != root.MemberEnd() && member->value.IsArray()) {
             list = &member->value;
         }
     }
