@@ -319,8 +319,15 @@ void hint(cairo_t* cr, double w, double h, int kind) {
         break;
     }
     case 1: { // slide under a beam
-        roundedRect(cr, w * 0.3, h * 0.42, w * 0.55, h * 0.08, 4);
-        fillGradientOutlined(cr, h * 0.42, h * 0.5, pal::woodLight, pal::woodDark, line);
+        roundedRect(cr, w * 0.3, h * 0.52, w * 0.6, h * 0.08, 4);
+        fillGradientOutlined(cr, h * 0.52, h * 0.6, pal::woodLight, pal::woodDark, line);
+        for (int i = 0; i < 4; ++i) {
+            const double x = w * (0.33 + i * 0.04);
+            polygon(cr, {x, h * 0.52 + 3, x + w * 0.02, h * 0.52 + 3, x, h * 0.6 - 3, x - w * 0.02,
+                         h * 0.6 - 3});
+            setColour(cr, pal::darkBrown);
+            cairo_fill(cr);
+        }
         arrow(w * 0.1, ground - 20, w * 0.5, ground - 10, w * 0.9, ground - 20);
         HeroPose p{-65, -100, 20, -140, 10, 90, -20, 80, -10};
         drawHero(cr, w * 0.42, ground - u * 0.55, u, p);
