@@ -3,7 +3,7 @@
 namespace copperleaf::modules {
 
 ArchitectureComponent::ArchitectureComponent() {
-    items.reserve(128);
+    items.reserve(items_capacity);
 }
 
 std::shared_ptr<BaseComponent> ArchitectureComponent::clone() const {

@@ -3,7 +3,7 @@
 namespace copperleaf::modules {
 
 CollectibleComponent::CollectibleComponent() {
-    items.reserve(128);
+    items.reserve(items_capacity);
 }
 
 std::shared_ptr<BaseComponent> CollectibleComponent::clone() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/shared/Vec3.h"
@@ -13,6 +14,9 @@ public:
     CollectibleComponent();
 
     std::shared_ptr<BaseComponent> clone() const override;
+
+    /// Initial capacity, so that a segment's collectibles need no reallocation.
+    static constexpr std::size_t items_capacity = 128;
 
     /// (x, y, kind): kind 0 thunder, 1 adrenaline.
     std::vector<tavelorn::Vec3> items;

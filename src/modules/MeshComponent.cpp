@@ -5,9 +5,9 @@ namespace copperleaf::modules {
 MeshComponent::MeshComponent() : MeshComponent(false) {}
 
 MeshComponent::MeshComponent(bool isLayer) : isLayer(isLayer) {
-    outline.reserve(512);
-    vertices.reserve(512);
-    texCoords.reserve(512);
+    outline.reserve(isLayer ? layer_outline_capacity : outline_capacity);
+    vertices.reserve(vertex_capacity);
+    texCoords.reserve(vertex_capacity);
 }
 
 std::shared_ptr<BaseComponent> MeshComponent::clone() const {

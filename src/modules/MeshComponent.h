@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/shared/Aabb.h"
 #include "app/shared/Vec2.h"
 #include "modules/BaseComponent.h"
+#include "modules/VectorComponent.h"
 
 namespace copperleaf::modules {
 
@@ -15,6 +17,15 @@ public:
     MeshComponent();
 
     std::shared_ptr<BaseComponent> clone() const override;
+
+    // Initial capacities, so that generating a segment needs no reallocation on the producer
+    // thread.
+    /// The body copies the whole outline.
+    static constexpr std::size_t outline_capacity = VectorComponent::outline_capacity;
+    /// The grass band never fills its outline.
+    static constexpr std::size_t layer_outline_capacity = 512;
+    /// A strip has one vertex pair per 8 or 10 outline samples: about 400 vertices at most.
+    static constexpr std::size_t vertex_capacity = 512;
 
     /// Copy of the segment's smoothed outline.
     std::vector<tavelorn::Vec2> outline;

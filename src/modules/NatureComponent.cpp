@@ -3,7 +3,7 @@
 namespace copperleaf::modules {
 
 NatureComponent::NatureComponent() {
-    items.reserve(64);
+    items.reserve(items_capacity);
 }
 
 std::shared_ptr<BaseComponent> NatureComponent::clone() const {

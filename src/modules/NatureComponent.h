@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/shared/Vec3.h"
@@ -13,6 +14,9 @@ public:
     NatureComponent();
 
     std::shared_ptr<BaseComponent> clone() const override;
+
+    /// Initial capacity: a segment has a plant every 5 to 50 units, some 40 at most.
+    static constexpr std::size_t items_capacity = 64;
 
     /// (x, y, negated slope angle in degrees, which is the sprite rotation).
     std::vector<tavelorn::Vec3> items;

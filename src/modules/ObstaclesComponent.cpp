@@ -3,8 +3,8 @@
 namespace copperleaf::modules {
 
 ObstaclesComponent::ObstaclesComponent() {
-    obstacles.reserve(32);
-    simpleObstacles.reserve(32);
+    obstacles.reserve(obstacles_capacity);
+    simpleObstacles.reserve(obstacles_capacity);
 }
 
 std::shared_ptr<BaseComponent> ObstaclesComponent::clone() const {

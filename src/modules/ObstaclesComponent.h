@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/shared/Vec3.h"
@@ -14,6 +15,10 @@ public:
     ObstaclesComponent();
 
     std::shared_ptr<BaseComponent> clone() const override;
+
+    /// Initial capacity of obstacles and simpleObstacles (a segment has a few of each);
+    /// attachables has none.
+    static constexpr std::size_t obstacles_capacity = 32;
 
     /// (x, y, obstacle id).
     std::vector<tavelorn::Vec3> obstacles;

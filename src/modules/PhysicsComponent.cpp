@@ -3,7 +3,7 @@
 namespace copperleaf::modules {
 
 PhysicsComponent::PhysicsComponent() {
-    vertices.reserve(128);
+    vertices.reserve(vertices_capacity);
 }
 
 std::shared_ptr<BaseComponent> PhysicsComponent::clone() const {

@@ -1,18 +1,10 @@
 #include "modules/SystemWorker.h"
 
-#include <typeinfo>
 #include <utility>
 
 #include "app/shared/Constants.h"
 #include "engine/base/Log.h"
-#include "modules/ArchitectureComponent.h"
-#include "modules/CollectibleComponent.h"
-#include "modules/ComponentFactory.h"
-#include "modules/MeshComponent.h"
-#include "modules/MeshLayerComponent.h"
-#include "modules/NatureComponent.h"
-#include "modules/ObstaclesComponent.h"
-#include "modules/PhysicsComponent.h"
+#include "modules/SegmentBuilder.h"
 #include "rules/GameState.h"
 
 namespace copperleaf::modules {
@@ -20,33 +12,6 @@ namespace {
 
 // A stream holds at most this many ready segments.
 constexpr std::size_t queue_depth = 2;
-
-std::shared_ptr<Entity> terrainPrototype() {
-    auto prototype = std::make_shared<Entity>();
-    prototype->vector = std::make_shared<VectorComponent>();
-    prototype->addComponent<MeshComponent>();
-    prototype->addComponent<MeshLayerComponent>();
-    prototype->addComponent<PhysicsComponent>();
-    prototype->addComponent<CollectibleComponent>();
-    prototype->addComponent<ObstaclesComponent>();
-    prototype->addComponent<NatureComponent>();
-    return prototype;
-}
-
-std::shared_ptr<Entity> backgroundPrototype() {
-    auto prototype = std::make_shared<Entity>();
-    prototype->vector = std::make_shared<VectorComponent>();
-    prototype->addComponent<MeshComponent>();
-    prototype->addComponent<MeshLayerComponent>();
-    prototype->addComponent<NatureComponent>();
-    prototype->addComponent<ArchitectureComponent>();
-    return prototype;
-}
-
-template <typename T>
-std::shared_ptr<T> exactly(const std::shared_ptr<BaseComponent>& component) {
-    return typeid(*component) == typeid(T) ? std::static_pointer_cast<T>(component) : nullptr;
-}
 
 } // namespace
 
@@ -58,12 +23,12 @@ SystemWorker::SystemWorker(std::shared_ptr<tavelorn::GameState> runRules, bool s
         rules = std::make_shared<tavelorn::GameState>();
     }
     terrain = std::make_shared<TerrainSystem>(showTutorial);
-    terrain->prototype = terrainPrototype();
+    terrain->prototype = SegmentBuilder::terrainPrototype();
 
     auto far = std::make_shared<BackgroundSystem>(1.0f);
-    far->prototype = backgroundPrototype();
+    far->prototype = SegmentBuilder::backgroundPrototype();
     auto near = std::make_shared<BackgroundSystem>(0.4f);
-    near->prototype = backgroundPrototype();
+    near->prototype = SegmentBuilder::backgroundPrototype();
 
     systems[tavelorn::terrain_system] = terrain;
     systems[tavelorn::first_layer_system] = near;
@@ -146,11 +111,7 @@ std::shared_ptr<Entity> SystemWorker::produceSystem(const std::shared_ptr<Terrai
     if (system->entities.size() >= queue_depth) {
         return nullptr;
     }
-    auto entity = std::make_shared<Entity>(system->prototype);
-    ComponentFactory::generateBase(system, entity->vector, system->currentPoint, *rules, random);
-    system->currentPoint = entity->vector->end;
-    fillComponents(system, *entity);
-    return entity;
+    return SegmentBuilder::buildTerrain(system, *rules, random);
 }
 
 void SystemWorker::produceBackground(const std::shared_ptr<BackgroundSystem>& system,
@@ -158,40 +119,12 @@ void SystemWorker::produceBackground(const std::shared_ptr<BackgroundSystem>& sy
     if (!segment || system->entities.size() >= queue_depth) {
         return;
     }
-    auto entity = std::make_shared<Entity>(system->prototype);
-    if (!entity->vector) {
+    auto entity = SegmentBuilder::buildBackground(system, segment, random);
+    if (!entity) {
         engine::log("ERROR SystemWorker: background entity failed to create!");
         return;
     }
-    ComponentFactory::generateBackgroundBase(segment->vector, entity->vector, system->heightFactor,
-                                             random);
-    system->currentPoint = entity->vector->end;
-    fillComponents(system, *entity);
     system->entities.push_back(entity);
-}
-
-void SystemWorker::fillComponents(const std::shared_ptr<BaseSystem>& system, Entity& entity) {
-    const auto& vector = entity.vector;
-    for (const auto& component : entity.components) {
-        if (!component) {
-            continue;
-        }
-        if (auto mesh = exactly<MeshComponent>(component)) {
-            ComponentFactory::generateMesh(vector, mesh, 15.36f, 15.36f, 81.92f);
-        } else if (auto layer = exactly<MeshLayerComponent>(component)) {
-            ComponentFactory::generateMeshLayer(vector, layer, 1.28f, 0.64f, -0.64f, 2.56f);
-        } else if (auto physics = exactly<PhysicsComponent>(component)) {
-            ComponentFactory::generatePhysics(vector, physics);
-        } else if (auto nature = exactly<NatureComponent>(component)) {
-            ComponentFactory::generateNature(vector, nature, random);
-        } else if (auto obstacles = exactly<ObstaclesComponent>(component)) {
-            ComponentFactory::generateObstacles(vector, obstacles);
-        } else if (auto collectibles = exactly<CollectibleComponent>(component)) {
-            ComponentFactory::generateCollectibles(vector, collectibles);
-        } else if (auto architecture = exactly<ArchitectureComponent>(component)) {
-            ComponentFactory::generateArchitecture(system, vector, architecture, random);
-        }
-    }
 }
 
 } // namespace copperleaf::modules

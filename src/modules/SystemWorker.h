@@ -69,7 +69,6 @@ private:
     std::shared_ptr<Entity> produceSystem(const std::shared_ptr<TerrainSystem>& system);
     void produceBackground(const std::shared_ptr<BackgroundSystem>& system,
                            const std::shared_ptr<Entity>& terrain);
-    void fillComponents(const std::shared_ptr<BaseSystem>& system, Entity& entity);
 
     std::unordered_map<std::string, std::shared_ptr<BaseSystem>> systems;
     std::mutex lock;

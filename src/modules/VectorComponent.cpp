@@ -2,16 +2,15 @@
 
 namespace copperleaf::modules {
 
-// Capacities sized for one generated segment, so the producer thread rarely reallocates.
 VectorComponent::VectorComponent() {
-    points.reserve(64);
-    outline.reserve(128);
-    obstacles.reserve(64);
-    simpleObstacles.reserve(64);
-    attachables.reserve(12);
-    collectibles.reserve(64);
-    tutorialTriggers.reserve(4);
-    tutorialRestarts.reserve(4);
+    points.reserve(points_capacity);
+    outline.reserve(outline_capacity);
+    obstacles.reserve(obstacles_capacity);
+    simpleObstacles.reserve(simple_obstacles_capacity);
+    attachables.reserve(attachables_capacity);
+    collectibles.reserve(collectibles_capacity);
+    tutorialTriggers.reserve(tutorial_triggers_capacity);
+    tutorialRestarts.reserve(tutorial_restarts_capacity);
 }
 
 std::shared_ptr<BaseComponent> VectorComponent::clone() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/shared/Vec2.h"
@@ -14,6 +15,19 @@ public:
     VectorComponent();
 
     std::shared_ptr<BaseComponent> clone() const override;
+
+    // Initial capacities, so that generating a segment needs no reallocation on the producer
+    // thread. checkpoints has none.
+    static constexpr std::size_t points_capacity = 64;
+    /// Segments with a ride-on's downhill run reach about 1600 samples.
+    static constexpr std::size_t outline_capacity = 2048;
+    static constexpr std::size_t obstacles_capacity = 64;
+    static constexpr std::size_t simple_obstacles_capacity = 64;
+    static constexpr std::size_t attachables_capacity = 12;
+    static constexpr std::size_t collectibles_capacity = 64;
+    /// The tutorial course lays 10 triggers and 7 restart positions.
+    static constexpr std::size_t tutorial_triggers_capacity = 16;
+    static constexpr std::size_t tutorial_restarts_capacity = 16;
 
     /// Control points of the outline, in generation order.
     std::vector<tavelorn::Vec2> points;

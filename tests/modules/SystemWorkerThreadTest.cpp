@@ -1,5 +1,6 @@
 #include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "modules/MeshComponent.h"
 #include "modules/MeshLayerComponent.h"
 #include "modules/PhysicsComponent.h"
+#include "modules/SegmentBuilder.h"
 #include "modules/SystemWorker.h"
 #include "progression/Prefs.h"
 
@@ -148,6 +150,43 @@ TEST(SystemWorker, SameSeedSameSegments) {
         return samples;
     };
     EXPECT_EQ(firstOutlines(77), firstOutlines(77));
+}
+
+// Benchmarks and capacity checks build segments without the thread; they must get what the
+// producer makes.
+TEST(SystemWorker, BuildsWhatTheSegmentBuilderBuilds) {
+    constexpr uint32_t seed = 31;
+    testing::GeneratorRules workerRules;
+    SystemWorker worker(workerRules.state, true, seed);
+
+    testing::GeneratorRules builderRules;
+    auto terrain = std::make_shared<TerrainSystem>(true);
+    terrain->prototype = SegmentBuilder::terrainPrototype();
+    auto near = std::make_shared<BackgroundSystem>(0.4f);
+    near->prototype = SegmentBuilder::backgroundPrototype();
+    auto far = std::make_shared<BackgroundSystem>(1.0f);
+    far->prototype = SegmentBuilder::backgroundPrototype();
+    std::mt19937 random(seed);
+
+    for (int i = 0; i < 6; ++i) {
+        auto segment = SegmentBuilder::buildTerrain(terrain, *builderRules.state, random);
+        auto first = SegmentBuilder::buildBackground(near, segment, random);
+        auto second = SegmentBuilder::buildBackground(far, segment, random);
+        auto produced = worker.consume(terrain_system);
+        auto producedFirst = worker.consume(first_layer_system);
+        auto producedSecond = worker.consume(second_layer_system);
+        worker.notifyProducer();
+
+        ASSERT_TRUE(produced && producedFirst && producedSecond);
+        EXPECT_EQ(produced->vector->outline, segment->vector->outline) << i;
+        EXPECT_EQ(producedFirst->vector->outline, first->vector->outline) << i;
+        EXPECT_EQ(producedSecond->vector->outline, second->vector->outline) << i;
+        EXPECT_EQ(produced->findComponent<MeshLayerComponent>()->vertices,
+                  segment->findComponent<MeshLayerComponent>()->vertices)
+            << i;
+        EXPECT_EQ(produced->components.size(), segment->components.size());
+        EXPECT_EQ(producedSecond->components.size(), second->components.size());
+    }
 }
 
 TEST(SystemWorker, DestroyingWhileTheProducerWaitsEndsIt) {
