@@ -31,7 +31,7 @@ ImageSizeTable::ImageSizeTable()
           {"catapult", {626, 349}},               // 0.01 -> 6.26 x 3.49 m
           {"catapult_hand", {300, 60}},           // 0.01
           {"glider", {670, 334}},                 // 0.02 -> the wing polygon's box
-          {"troy_horse_base", {440, 390}},        // 0.01 -> 4.4 x 3.9 m
+          {"troy_horse_base", {435, 320}},        // 0.01 -> 4.35 x 3.2 m
           {"troy_horse_wheel", {120, 120}},       // 0.01 -> wheel radius 0.6 m
       } {}
 

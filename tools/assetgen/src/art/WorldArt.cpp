@@ -550,11 +550,13 @@ void glider(cairo_t* cr, double w, double h) {
 
 void horseBase(cairo_t* cr, double w, double h) {
     const double lw = outlineFor(0.01);
-    // Laid out on the scene's fixtures, in metres from the horse body's centre: the cart deck
-    // (-2..2, -1.3..-0.9), the body (-1.6..1.4, -0.9..0.1) and the neck up to (2.35, 1.5).
-    const double k = w / 4.4;
+    // Laid out on the scene's fixtures, in metres from the horse body's centre (the picture's
+    // centre, 1 cm per pixel): the cart deck (-2..2, -1.3..-0.9), the body (-1.6..1.4, -0.9..0)
+    // and the neck rising to the front. A picture shorter than the neck squeezes the neck.
+    const double k = 100;
     auto X = [&](double x) { return w / 2 + x * k; };
-    auto Y = [&](double y) { return h / 2 - y * (h / 3.9); };
+    const double reach = std::min(1.0, (h / 2 / k - 0.12) / 1.9);
+    auto Y = [&](double y) { return h / 2 - (y > 0 ? y * reach : y) * k; };
     roundedRect(cr, X(-2), Y(-0.9), 4 * k, Y(-1.3) - Y(-0.9), lw * 2);
     fillGradientOutlined(cr, Y(-0.9), Y(-1.3), pal::woodLight, pal::woodDark, lw);
     setColour(cr, withAlpha(pal::woodDark, 0.8));
