@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(audio_duration SOURCES audio_duration.cpp LIBS tavelorn_engine_audio)
