@@ -77,7 +77,10 @@ std::string Property::getDescription() const {
     char number[64];
     std::snprintf(number, sizeof number, "%.*f", entry.decimals,
                   static_cast<double>(propertyValue));
-    return "+" + std::string(number) + *entry.text;
+    std::string text = "+";
+    text += number;
+    text += *entry.text;
+    return text;
 }
 
 } // namespace tavelorn::items

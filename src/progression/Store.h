@@ -29,7 +29,8 @@ public:
     /// The player's rating that new stock is made for (Player::calculatePlayerLevel).
     using LevelSource = std::function<float()>;
     /// Performs a time exchange and delivers the result on the main thread, as
-    /// Network::requestTime does.
+    /// Network::requestTime does. It runs on the store's request thread and must not call back
+    /// on it: the store waits for that thread when it is destroyed.
     using TimeRequest = std::function<void(Network::Callback)>;
 
     /// The game's shop: the game's preferences, the real clocks and Network::requestTime.
