@@ -28,3 +28,8 @@ function(tavelorn_add_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC tavelorn_flags ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
+
+# libFuzzer needs coverage from the libraries too, not only from each fuzz target's own file.
+if(TAVELORN_LIBFUZZER)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
