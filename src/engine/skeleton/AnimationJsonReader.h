@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/JsonFields.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine {
+
+/// Reads one animation of a skeleton document: bone rotate, translate and scale timelines and
+/// slot attachment timelines. Other timeline kinds count towards the duration and are
+/// otherwise skipped; their names are collected in `unsupported`. Internal to
+/// SkeletonJsonReader, which reads bones, slots and skins first.
+///
+/// Editor versions before 4 write Bézier curves as four numbers normalised to the segment
+/// (or `curve` plus `c2`..`c4`) and interpolate rotations the short way round; version 4 and
+/// files without a version write each channel's control points in absolute time and value.
+/// Both end up in the absolute form of Keyframe.
+class AnimationJsonReader {
+public:
+    AnimationJsonReader(const JsonFields& fields, const SkeletonData& data, int majorVersion,
+                        std::set<std::string>& unsupported)
+        : fields_(fields), data_(data), majorVersion_(majorVersion), unsupported_(unsupported) {}
+
+    /// One animation from its JSON object; nothing when it is not an object.
+    std::optional<Animation> read(const std::string& name, const rapidjson::Value& value);
+
+private:
+    void readBones(Animation& animation, const rapidjson::Value& bones);
+    void readSlots(Animation& animation, const rapidjson::Value& slots);
+    std::optional<BoneTimeline> readBoneTimeline(BoneTimeline::Kind kind, int bone,
+                                                 const rapidjson::Value& keys,
+                                                 const std::string& context);
+    std::optional<AttachmentTimeline> readAttachmentTimeline(int slot, const rapidjson::Value& keys,
+                                                             const std::string& context);
+    /// A key's time: 0 when missing; nothing (logged) when negative or not a number.
+    std::optional<float> keyTime(const rapidjson::Value& key, const std::string& context);
+    /// Extends the duration over the keys of a timeline kind this runtime does not apply.
+    void skipTimeline(const rapidjson::Value& keys, const std::string& kind);
+
+    const JsonFields& fields_;
+    const SkeletonData& data_;
+    int majorVersion_;
+    std::set<std::string>& unsupported_;
+    float duration_ = 0.0f;
+};
+
+} // namespace engine

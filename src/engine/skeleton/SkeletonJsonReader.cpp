@@ -1,0 +1,325 @@
+#include "engine/skeleton/SkeletonJsonReader.h"
+
+#include <charconv>
+#include <set>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "engine/base/Log.h"
+#include "engine/skeleton/AnimationJsonReader.h"
+#include "engine/skeleton/JsonFields.h"
+
+namespace engine {
+
+namespace {
+
+std::string quoted(const std::string& kind, const std::string& name) {
+    return kind + " \"" + name + "\"";
+}
+
+// The editor's major version from "3.8.99"; files without one are read in the newest form.
+int majorVersion(const std::string& version) {
+    int major = 4;
+    const auto [end, error] =
+        std::from_chars(version.data(), version.data() + version.size(), major);
+    (void)end;
+    return error == std::errc() ? major : 4;
+}
+
+bool hexByte(const std::string& text, size_t at, float& out) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+    if (error != std::errc() || end != text.data() + at + 2) {
+        return false;
+    }
+    out = float(value) / 255.0f;
+    return true;
+}
+
+// "RRGGBBAA" (or "RRGGBB", opaque).
+SkeletonColor readColor(const JsonFields& fields, const rapidjson::Value& object,
+                        const std::string& context) {
+    SkeletonColor color;
+    const std::string text = fields.text(object, "color", "FFFFFFFF", context);
+    SkeletonColor parsed;
+    const bool ok = (text.size() == 8 || text.size() == 6) && hexByte(text, 0, parsed.r) &&
+                    hexByte(text, 2, parsed.g) && hexByte(text, 4, parsed.b) &&
+                    (text.size() == 6 || hexByte(text, 6, parsed.a));
+    if (!ok) {
+        fields.complain(context, "\"color\" is not RRGGBBAA, using white");
+        return color;
+    }
+    return parsed;
+}
+
+class Reader {
+public:
+    Reader(const Atlas& atlas, const std::string& source) : atlas_(atlas), fields_(source) {}
+
+    std::shared_ptr<const SkeletonData> read(const rapidjson::Value& root) {
+        auto data = std::make_shared<SkeletonData>();
+        data->source = fields_.source();
+        data->version =
+            fields_.text(*orEmpty(JsonFields::member(root, "skeleton")), "spine", "", "skeleton");
+        data->pages = atlas_.getPages();
+        readBones(*data, root);
+        if (data->bones.empty()) {
+            fields_.complain("bones", "the skeleton has no usable bone, refused");
+            return nullptr;
+        }
+        readSlots(*data, root);
+        readSkins(*data, root);
+        checkSetupAttachments(*data);
+        readAnimations(*data, root);
+        for (const char* part : {"ik", "transform", "path", "events"}) {
+            const rapidjson::Value* value = JsonFields::member(root, part);
+            if (value != nullptr && ((value->IsArray() && !value->Empty()) ||
+                                     (value->IsObject() && value->MemberCount() > 0))) {
+                unsupported_.insert(part);
+            }
+        }
+        if (!unsupported_.empty()) {
+            std::string list;
+            for (const std::string& part : unsupported_) {
+                list += (list.empty() ? "" : ", ") + part;
+            }
+            fields_.complain("skeleton", "parts this runtime does not play were ignored: " + list);
+        }
+        return data;
+    }
+
+private:
+    static const rapidjson::Value* orEmpty(const rapidjson::Value* value) {
+        static const rapidjson::Value empty(rapidjson::kObjectType);
+        return value != nullptr ? value : &empty;
+    }
+
+    void readBones(SkeletonData& data, const rapidjson::Value& root) {
+        const rapidjson::Value* bones = JsonFields::member(root, "bones");
+        if (bones == nullptr || !bones->IsArray()) {
+            return;
+        }
+        for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
+            const rapidjson::Value& bone = (*bones)[i];
+            const std::string name = fields_.text(bone, "name", "", "bone " + std::to_string(i));
+            const std::string context = quoted("bone", name);
+            if (!bone.IsObject() || name.empty() || data.findBone(name) >= 0) {
+                fields_.complain("bone " + std::to_string(i),
+                                 "not an object, without a name or a duplicate name, skipped");
+                continue;
+            }
+            BoneData read;
+            read.name = name;
+            const std::string parent = fields_.text(bone, "parent", "", context);
+            if (!parent.empty()) {
+                read.parent = data.findBone(parent);
+                if (read.parent < 0) {
+                    fields_.complain(context,
+                                     "parent \"" + parent + "\" is not an earlier bone, skipped");
+                    continue;
+                }
+            }
+            read.length = fields_.number(bone, "length", 0.0f, context);
+            read.x = fields_.number(bone, "x", 0.0f, context);
+            read.y = fields_.number(bone, "y", 0.0f, context);
+            read.rotation = fields_.number(bone, "rotation", 0.0f, context);
+            read.scaleX = fields_.number(bone, "scaleX", 1.0f, context);
+            read.scaleY = fields_.number(bone, "scaleY", 1.0f, context);
+            read.shearX = fields_.number(bone, "shearX", 0.0f, context);
+            read.shearY = fields_.number(bone, "shearY", 0.0f, context);
+            const std::string transform = fields_.text(bone, "transform", "normal", context);
+            if (transform != "normal") {
+                unsupported_.insert("bone transform \"" + transform + "\"");
+            }
+            data.bones.push_back(std::move(read));
+        }
+    }
+
+    void readSlots(SkeletonData& data, const rapidjson::Value& root) {
+        const rapidjson::Value* slots = JsonFields::member(root, "slots");
+        if (slots == nullptr) {
+            return;
+        }
+        if (!slots->IsArray()) {
+            fields_.complain("slots", "not an array, no slots");
+            return;
+        }
+        for (rapidjson::SizeType i = 0; i < slots->Size(); ++i) {
+            const rapidjson::Value& slot = (*slots)[i];
+            const std::string name = fields_.text(slot, "name", "", "slot " + std::to_string(i));
+            const std::string context = quoted("slot", name);
+            if (!slot.IsObject() || name.empty() || data.findSlot(name) >= 0) {
+                fields_.complain("slot " + std::to_string(i),
+                                 "not an object, without a name or a duplicate name, skipped");
+                continue;
+            }
+            SlotData read;
+            read.name = name;
+            const std::string bone = fields_.text(slot, "bone", "", context);
+            read.bone = data.findBone(bone);
+            if (read.bone < 0) {
+                fields_.complain(context, "bone \"" + bone + "\" is unknown, skipped");
+                continue;
+            }
+            read.color = readColor(fields_, slot, context);
+            read.attachment = fields_.text(slot, "attachment", "", context);
+            const std::string blend = fields_.text(slot, "blend", "normal", context);
+            if (blend == "additive") {
+                read.blend = SlotBlendMode::Additive;
+            } else if (blend == "multiply") {
+                read.blend = SlotBlendMode::Multiply;
+            } else if (blend == "screen") {
+                read.blend = SlotBlendMode::Screen;
+            } else if (blend != "normal") {
+                fields_.complain(context, "unknown blend \"" + blend + "\", using normal");
+            }
+            data.slots.push_back(std::move(read));
+        }
+        data.attachments.resize(data.slots.size());
+    }
+
+    // The default skin's attachments by slot name, from either form of "skins".
+    const rapidjson::Value* defaultSkin(const rapidjson::Value& root) {
+        const rapidjson::Value* skins = JsonFields::member(root, "skins");
+        if (skins == nullptr) {
+            return nullptr;
+        }
+        if (skins->IsObject()) {
+            return JsonFields::member(*skins, "default");
+        }
+        if (skins->IsArray()) {
+            for (const rapidjson::Value& skin : skins->GetArray()) {
+                if (fields_.text(skin, "name", "", "skins") == "default") {
+                    return JsonFields::member(skin, "attachments");
+                }
+            }
+        }
+        fields_.complain("skins", "no default skin, no attachments");
+        return nullptr;
+    }
+
+    void readSkins(SkeletonData& data, const rapidjson::Value& root) {
+        data.attachments.resize(data.slots.size());
+        const rapidjson::Value* skin = defaultSkin(root);
+        if (skin == nullptr) {
+            return;
+        }
+        if (!skin->IsObject()) {
+            fields_.complain("default skin", "not an object, no attachments");
+            return;
+        }
+        for (const auto& bySlot : skin->GetObject()) {
+            const std::string slotName = JsonFields::toString(bySlot.name);
+            const int slot = data.findSlot(slotName);
+            if (slot < 0 || !bySlot.value.IsObject()) {
+                fields_.complain(quoted("skin slot", slotName), "unknown slot or not an object");
+                continue;
+            }
+            for (const auto& entry : bySlot.value.GetObject()) {
+                const std::string key = JsonFields::toString(entry.name);
+                const std::string context =
+                    quoted("slot", slotName) + ", " + quoted("attachment", key);
+                if (!entry.value.IsObject()) {
+                    fields_.complain(context, "not an object, skipped");
+                    continue;
+                }
+                const std::string type = fields_.text(entry.value, "type", "region", context);
+                if (type != "region") {
+                    unsupported_.insert(type + " attachments");
+                    continue;
+                }
+                data.attachments[size_t(slot)].emplace(key,
+                                                       readRegion(data, key, entry.value, context));
+            }
+        }
+    }
+
+    RegionAttachment readRegion(const SkeletonData& data, const std::string& key,
+                                const rapidjson::Value& map, const std::string& context) {
+        RegionAttachment attachment;
+        attachment.name = key;
+        attachment.path =
+            fields_.text(map, "path", fields_.text(map, "name", key, context), context);
+        attachment.x = fields_.number(map, "x", 0.0f, context);
+        attachment.y = fields_.number(map, "y", 0.0f, context);
+        attachment.rotation = fields_.number(map, "rotation", 0.0f, context);
+        attachment.scaleX = fields_.number(map, "scaleX", 1.0f, context);
+        attachment.scaleY = fields_.number(map, "scaleY", 1.0f, context);
+        attachment.color = readColor(fields_, map, context);
+        const AtlasRegion* region = atlas_.findRegion(attachment.path);
+        // Without a size in the file the picture keeps its own, one unit per pixel.
+        attachment.width =
+            fields_.number(map, "width", region ? float(region->originalWidth) : 0.0f, context);
+        attachment.height =
+            fields_.number(map, "height", region ? float(region->originalHeight) : 0.0f, context);
+        if (region == nullptr) {
+            fields_.complain(context, "region \"" + attachment.path +
+                                          "\" is not in the atlas, it draws nothing");
+            attachment.bind(nullptr, nullptr, -1);
+        } else {
+            attachment.bind(region, &data.pages[size_t(region->page)], region->page);
+        }
+        return attachment;
+    }
+
+    void checkSetupAttachments(SkeletonData& data) {
+        for (size_t i = 0; i < data.slots.size(); ++i) {
+            SlotData& slot = data.slots[i];
+            if (!slot.attachment.empty() &&
+                data.findAttachment(int(i), slot.attachment) == nullptr) {
+                fields_.complain(quoted("slot", slot.name),
+                                 "setup attachment \"" + slot.attachment +
+                                     "\" is not in the default skin, the slot starts empty");
+                slot.attachment.clear();
+            }
+        }
+    }
+
+    void readAnimations(SkeletonData& data, const rapidjson::Value& root) {
+        const rapidjson::Value* animations = JsonFields::member(root, "animations");
+        if (animations == nullptr) {
+            return;
+        }
+        if (!animations->IsObject()) {
+            fields_.complain("animations", "not an object, no animations");
+            return;
+        }
+        AnimationJsonReader reader(fields_, data, majorVersion(data.version), unsupported_);
+        for (const auto& entry : animations->GetObject()) {
+            const std::string name = JsonFields::toString(entry.name);
+            if (data.findAnimation(name) != nullptr) {
+                fields_.complain(quoted("animation", name), "duplicate name, skipped");
+                continue;
+            }
+            if (std::optional<Animation> animation = reader.read(name, entry.value)) {
+                data.animations.push_back(std::move(*animation));
+            }
+        }
+    }
+
+    const Atlas& atlas_;
+    JsonFields fields_;
+    std::set<std::string> unsupported_;
+};
+
+} // namespace
+
+std::shared_ptr<const SkeletonData>
+SkeletonJsonReader::read(std::string_view json, const Atlas& atlas, const std::string& sourceName) {
+    rapidjson::Document document;
+    // Iterative parsing: nesting depth in a broken file cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    if (document.HasParseError()) {
+        log("SkeletonJsonReader: %s: not JSON (%s at offset %zu), refused", sourceName.c_str(),
+            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        return nullptr;
+    }
+    if (!document.IsObject()) {
+        log("SkeletonJsonReader: %s: the document is not an object, refused", sourceName.c_str());
+        return nullptr;
+    }
+    return Reader(atlas, sourceName).read(document);
+}
+
+} // namespace engine

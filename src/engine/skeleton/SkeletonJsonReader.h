@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine {
+
+/// Reads a skeleton in the subset of the Spine JSON format this runtime plays: bones (parents
+/// first), slots, the "default" skin's region attachments (array or older object form of
+/// `skins`) and animations (see AnimationJsonReader). Region attachments are bound to the
+/// atlas's regions by path, and the atlas's pages are copied into the data.
+///
+/// Faults are logged with the source name and what was wrong, and degrade: a bone whose parent
+/// is unknown, a slot on an unknown bone, an attachment of an unknown slot or kind, and a
+/// malformed member are skipped or read as their default; an attachment whose region is not in
+/// the atlas is kept but draws nothing. Only text that is not a JSON object, or a skeleton
+/// without a single bone, is refused (null).
+class SkeletonJsonReader {
+public:
+    static std::shared_ptr<const SkeletonData> read(std::string_view json, const Atlas& atlas,
+                                                    const std::string& sourceName);
+};
+
+} // namespace engine
