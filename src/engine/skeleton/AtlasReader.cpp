@@ -148,33 +148,33 @@ std::optional<AtlasRegion> buildRegion(const Entry& entry, int pageIndex, const 
     for (const auto& [key, value] : entry.values) {
         int v[4] = {0, 0, 0, 0};
         if (key == "xy") {
-            fault = parseInts(value, 2, v) ? fault : "xy";
+            fault = parseInts(value, 2, v) ? fault : "a malformed xy";
             region.x = v[0];
             region.y = v[1];
         } else if (key == "size") {
             sized = parseInts(value, 2, v);
-            fault = sized ? fault : "size";
+            fault = sized ? fault : "a malformed size";
             region.width = v[0];
             region.height = v[1];
         } else if (key == "bounds") {
             sized = parseInts(value, 4, v);
-            fault = sized ? fault : "bounds";
+            fault = sized ? fault : "a malformed bounds";
             region.x = v[0];
             region.y = v[1];
             region.width = v[2];
             region.height = v[3];
         } else if (key == "orig") {
             hasOriginal = parseInts(value, 2, v);
-            fault = hasOriginal ? fault : "orig";
+            fault = hasOriginal ? fault : "a malformed orig";
             region.originalWidth = v[0];
             region.originalHeight = v[1];
         } else if (key == "offset") {
-            fault = parseInts(value, 2, v) ? fault : "offset";
+            fault = parseInts(value, 2, v) ? fault : "a malformed offset";
             region.offsetX = v[0];
             region.offsetY = v[1];
         } else if (key == "offsets") {
             hasOriginal = parseInts(value, 4, v);
-            fault = hasOriginal ? fault : "offsets";
+            fault = hasOriginal ? fault : "a malformed offsets";
             region.offsetX = v[0];
             region.offsetY = v[1];
             region.originalWidth = v[2];
@@ -185,15 +185,15 @@ std::optional<AtlasRegion> buildRegion(const Entry& entry, int pageIndex, const 
             } else if (value == "false" || value == "0") {
                 region.rotate = false;
             } else {
-                fault = "rotate";
+                fault = "a malformed rotate";
             }
         } else if (key == "index") {
-            fault = parseInts(value, 1, v) ? fault : "index";
+            fault = parseInts(value, 1, v) ? fault : "a malformed index";
             region.index = v[0];
         }
     }
     if (fault == nullptr && !sized) {
-        fault = "size";
+        fault = "no size";
     }
     if (fault == nullptr &&
         (region.width < 0 || region.height < 0 || region.x < 0 || region.y < 0 ||
@@ -207,8 +207,8 @@ std::optional<AtlasRegion> buildRegion(const Entry& entry, int pageIndex, const 
         fault = "a rectangle outside its page";
     }
     if (fault != nullptr) {
-        log("AtlasReader: %s, line %zu: region \"%s\" has a missing or malformed %s, dropped",
-            sourceName.c_str(), entry.line, entry.name.c_str(), fault);
+        log("AtlasReader: %s, line %zu: region \"%s\" has %s, dropped", sourceName.c_str(),
+            entry.line, entry.name.c_str(), fault);
         return std::nullopt;
     }
     if (!hasOriginal) {

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SkeletonFixtures.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::Vec2;
+using skeletontest::Rig;
+
+constexpr float kTolerance = 1e-4f;
+
+void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+}
+
+TEST(SkeletonWorld, ChildrenFollowTheirParentsTranslationRotationAndScale) {
+    Rig rig;
+    const engine::Bone& arm = rig.bone("arm");
+    // Setup: the hip is 10 up, the arm 5 right of it and turned a quarter counter-clockwise.
+    expectNear(Vec2(arm.worldX, arm.worldY), Vec2(5, 10), "arm origin");
+    expectNear(arm.localToWorld(Vec2(1, 0)), Vec2(5, 11), "a point along the arm");
+
+    engine::Bone& hip = rig.skeleton.getBones()[1];
+    hip.rotation = 90.0f;
+    hip.scaleX = 2.0f;
+    rig.skeleton.updateWorldTransform();
+    // The hip's x axis now points up and is twice as long: the arm sits 10 above the hip,
+    // turned a further quarter, so its own x axis points left.
+    expectNear(Vec2(arm.worldX, arm.worldY), Vec2(0, 20), "arm origin under a turned hip");
+    expectNear(arm.localToWorld(Vec2(1, 0)), Vec2(-1, 20), "arm axis");
+}
+
+TEST(SkeletonWorld, ShearTurnsEachAxisOnItsOwn) {
+    Rig rig;
+    engine::Bone& hip = rig.skeleton.getBones()[1];
+    hip.shearY = -90.0f; // the y axis falls onto the x axis
+    rig.skeleton.updateWorldTransform();
+    expectNear(rig.bone("hip").localToWorld(Vec2(0, 1)), Vec2(1, 10), "sheared y axis");
+}
+
+TEST(SkeletonAttachments, SetClearAndSetupPose) {
+    testsupport::LogCapture log;
+    Rig rig;
+    EXPECT_EQ(rig.attachment("hand"), "hand");
+    EXPECT_EQ(rig.attachment("hat"), "") << "no setup attachment";
+
+    EXPECT_TRUE(rig.skeleton.setAttachment("hat", "hat_red"));
+    EXPECT_EQ(rig.attachment("hat"), "hat_red");
+    EXPECT_TRUE(rig.skeleton.setAttachment("hand", ""));
+    EXPECT_EQ(rig.attachment("hand"), "");
+
+    EXPECT_FALSE(rig.skeleton.setAttachment("tail", "hat_red"));
+    EXPECT_FALSE(rig.skeleton.setAttachment("hat", "glove")) << "another slot's attachment";
+    EXPECT_EQ(rig.attachment("hat"), "hat_red") << "a refused call changes nothing";
+    EXPECT_TRUE(log.contains("no slot \"tail\""));
+    EXPECT_TRUE(log.contains("slot \"hat\" has no attachment \"glove\""));
+
+    rig.skeleton.setToSetupPose();
+    EXPECT_EQ(rig.attachment("hand"), "hand");
+    EXPECT_EQ(rig.attachment("hat"), "");
+}
+
+TEST(SkeletonQuads, OneQuadPerShownPictureInDrawOrder) {
+    Rig rig;
+    rig.skeleton.setAttachment("hat", "hat_blue");
+    std::vector<engine::SkeletonQuad> quads;
+    rig.skeleton.buildQuads(quads);
+    ASSERT_EQ(quads.size(), 3u);
+
+    // body: 20 x 10 centred on the hip, the region at the page's top-left corner.
+    const engine::SkeletonQuad& body = quads[0];
+    expectNear(body.positions[0], Vec2(-10, 5), "body bottom-left");
+    expectNear(body.positions[1], Vec2(10, 5), "body bottom-right");
+    expectNear(body.positions[2], Vec2(10, 15), "body top-right");
+    expectNear(body.positions[3], Vec2(-10, 15), "body top-left");
+    expectNear(body.uvs[0], Vec2(0, 10 / 64.0f), "body uv bottom-left");
+    expectNear(body.uvs[2], Vec2(20 / 64.0f, 0), "body uv top-right");
+    EXPECT_EQ(body.page, 0);
+
+    // hand: on the turned arm, its own colour (red, half transparent).
+    const engine::SkeletonQuad& hand = quads[1];
+    expectNear(hand.positions[0], Vec2(6, 13), "hand bottom-left");
+    expectNear(hand.positions[2], Vec2(4, 17), "hand top-right");
+    EXPECT_EQ(hand.color, (engine::SkeletonColor{1, 0, 0, 128 / 255.0f}));
+
+    // hat: the attachment's colour.
+    EXPECT_EQ(quads[2].color, (engine::SkeletonColor{0, 0, 1, 1}));
+}
+
+TEST(SkeletonQuads, TrimmedAndRotatedRegionsKeepTheirPlaceAndTurnTheirCoordinates) {
+    Rig rig;
+    rig.skeleton.setAttachment("body", "");
+    rig.skeleton.setAttachment("hand", "glove");
+    // Straighten the arm so bone space is skeleton space shifted to (5, 10).
+    rig.skeleton.getBones()[2].rotation = 0.0f;
+    rig.skeleton.updateWorldTransform();
+    std::vector<engine::SkeletonQuad> quads;
+    rig.skeleton.buildQuads(quads);
+    ASSERT_EQ(quads.size(), 1u);
+    const engine::SkeletonQuad& glove = quads[0];
+    // 8 x 4 untrimmed around x = 5 on the arm; the packed 4 x 2 part sits 2 right, 1 up.
+    expectNear(glove.positions[0], Vec2(5 + 3, 10 - 1), "bottom-left");
+    expectNear(glove.positions[2], Vec2(5 + 7, 10 + 1), "top-right");
+    // Stored turned counter-clockwise in the 2 x 4 rectangle at (30, 0).
+    const float u = 30 / 64.0f, u2 = 32 / 64.0f, v = 0.0f, v2 = 4 / 64.0f;
+    expectNear(glove.uvs[0], Vec2(u2, v2), "uv bottom-left");
+    expectNear(glove.uvs[1], Vec2(u2, v), "uv bottom-right");
+    expectNear(glove.uvs[2], Vec2(u, v), "uv top-right");
+    expectNear(glove.uvs[3], Vec2(u, v2), "uv top-left");
+}
+
+TEST(SkeletonQuads, TransparentSlotsAndTheSkeletonTint) {
+    Rig rig;
+    rig.skeleton.setColor({0.5f, 1, 1, 1});
+    rig.skeleton.getSlots()[1].color.a = 0.0f;
+    std::vector<engine::SkeletonQuad> quads;
+    rig.skeleton.buildQuads(quads);
+    ASSERT_EQ(quads.size(), 1u) << "the fully transparent hand is skipped";
+    EXPECT_EQ(quads[0].color, (engine::SkeletonColor{0.5f, 1, 1, 1}));
+}
+
+TEST(SkeletonBounds, BoxAroundEveryShownPicture) {
+    Rig rig;
+    const engine::SkeletonBounds bounds = rig.skeleton.getBounds();
+    ASSERT_FALSE(bounds.empty);
+    EXPECT_NEAR(bounds.minX, -10, kTolerance);
+    EXPECT_NEAR(bounds.maxX, 10, kTolerance);
+    EXPECT_NEAR(bounds.minY, 5, kTolerance);
+    EXPECT_NEAR(bounds.maxY, 17, kTolerance) << "the hand reaches above the body";
+
+    rig.skeleton.setAttachment("body", "");
+    rig.skeleton.setAttachment("hand", "");
+    EXPECT_TRUE(rig.skeleton.getBounds().empty);
+}
+
+} // namespace
