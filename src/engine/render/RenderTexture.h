@@ -49,7 +49,6 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
     Sprite* getSprite() const { return sprite_; }
 
-    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void recreateDeviceObjects() override;
 
 protected:

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "engine/base/Mat4.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/SceneRenderer.h"
 #include "engine/render/Color4F.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Vertex.h"
@@ -105,19 +105,23 @@ private:
         Mat4 view;
         Mat4 projection;
         Mat4 viewProjection;
+        Frustum frustum;
         std::vector<RenderCommand*> commands;
     };
 
     Renderer();
     void configureDefaultCamera();
     void runCommands(Pass& pass);
-    void runGroup(const std::vector<RenderCommand*>& group, bool is3D);
+    void runGroup(const std::vector<RenderCommand*>& group, int depthMode);
+    void applyDepthMode(int depthMode);
+    void dropBatchBuffers();
     void batchTriangles(const TrianglesCommand& command);
     void flushBatch();
     void drawOverlay(uint8_t opacity, const Color4F& color);
 
     std::unique_ptr<RenderDevice> device_;
-    std::set<DeviceResource*> resources_;
+    // In registration order: a resource made after another may depend on it.
+    std::vector<DeviceResource*> resources_;
     std::vector<Camera*> cameras_;
     RefPtr<Camera> defaultCamera_;
     RefPtr<Texture2D> whiteTexture_;
