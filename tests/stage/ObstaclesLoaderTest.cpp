@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "stage/ObstaclesLoader.h"
 #include "support/LogCapture.h"
@@ -211,4 +212,23 @@ TEST(ObstaclesLoaderTest, TheRunRulesSeeIdLengthAndDrop) {
     EXPECT_EQ(choice.height, 1.0f);
     EXPECT_EQ(rules.simpleObstacle(12).id, 12);
     EXPECT_EQ(rules.simpleObstacle(12).distance, library.getSimpleObstacle(12).distance);
+}
+
+TEST(ObstaclesLoaderTest, LoadReadsThroughTheEngineSearchPaths) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string previousRoot = files.getDefaultResourceRootPath();
+    const std::vector<std::string> previousPaths = files.getSearchPaths();
+    files.setDefaultResourceRootPath(TAVELORN_ASSETS_DIR);
+    files.setSearchPaths({"common/complex_obstacles/", "common/simple_obstacles/",
+                          "common/attachables/", "common/"});
+    tavelorn::ObstaclesLoader library;
+    library.load();
+    files.setDefaultResourceRootPath(previousRoot);
+    files.setSearchPaths(previousPaths);
+    ASSERT_EQ(library.allObstacles().size(), 57u);
+    for (const tavelorn::ObstacleValue& value : library.allObstacles()) {
+        EXPECT_GT(value.distance, 0.0f) << value.id;
+    }
+    EXPECT_GT(library.getSimpleObstacle(19).distance, 0.0f);
+    EXPECT_TRUE(library.getAttachable(0).isObject());
 }

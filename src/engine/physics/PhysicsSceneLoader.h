@@ -25,6 +25,10 @@ namespace engine {
 /// to the world; the loader never destroys them and keeps their pointers only as lookup keys,
 /// so after a caller destroys a body its entries here are stale and must not be dereferenced.
 /// Main thread only, outside b2World::Step.
+///
+/// Box2D 2.4 makes chains and edges with ghost vertices one-sided: a chain collides on the right
+/// of its direction of travel only. Scenes written for two-sided chains must list their points
+/// accordingly (ground running right to left); a plain edge stays two-sided here.
 class PhysicsSceneLoader {
 public:
     /// Parses JSON text. On a syntax error logs "<source>: ..." and returns false with `out`
