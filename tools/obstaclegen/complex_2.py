@@ -38,10 +38,11 @@ def s4(s):
 
 
 def s5(s):
+    # On the horse the hero rides over the planks and stones; on foot he jumps them.
     f.horse(s, 3.0)
     f.crates(s, 30.0, 2)
-    f.stone(s, 58.0, "stone_medium")
-    s.thunder_line(40.0, 52.0, 5)
+    f.rubble(s, 58.0, 3)
+    s.thunder_line(40.0, 52.0, 5, height=3.5)
 
 
 def s6(s):
@@ -124,7 +125,7 @@ def scenes():
         scene(2, 6.0, "spikes that rise as you come", s2),
         scene(3, 4.0, "a gate too tall to jump, then a big stone", s3),
         scene(4, 14.0, "a catapult over three rows of stakes", s4),
-        scene(5, 8.0, "a wooden horse, planks and a stone", s5),
+        scene(5, 8.0, "a wooden horse, planks and loose stones", s5),
         scene(6, 6.0, "from a block to a block over stakes", s6),
         scene(7, 5.0, "a roof to run down, then hanging spikes", s7),
         scene(8, 6.0, "a bridge that drops away over stakes", s8),

@@ -37,11 +37,12 @@ def s4(s):
 
 
 def s5(s):
+    # Things a horse pushes aside and a hero on foot jumps; thunders at a rider's height.
     f.horse(s, 3.0)
     f.rubble(s, 28.0, 3)
     f.crates(s, 52.0, 3)
-    f.pike_row(s, 76.0, "pike_stone", 4)
-    s.thunder_line(36.0, 48.0, 5, height=2.5)
+    f.rubble(s, 76.0, 4, spacing=1.4)
+    s.thunder_line(36.0, 48.0, 5, height=4.0)
 
 
 def s6(s):
@@ -146,10 +147,11 @@ def s18(s):
 
 def s19(s):
     f.horse(s, 3.0)
-    f.stone(s, 26.0, "stone_medium")
-    f.pike_row(s, 48.0, "pike_wood", 6)
-    f.stone(s, 72.0, "stone_large")
-    s.thunder_line(30.0, 44.0, 6, height=2.0)
+    f.crates(s, 26.0, 2)
+    f.rubble(s, 50.0, 3)
+    f.crates(s, 74.0, 3)
+    s.thunder_line(30.0, 44.0, 6, height=4.0)
+    s.thunder_line(56.0, 70.0, 6, height=4.0)
 
 
 def s20(s):
@@ -199,7 +201,7 @@ def scenes():
         scene(2, 7.0, "a long bridge that drops away, then a big stone", s2),
         scene(3, 6.0, "a gate, stakes and a big stone in a row", s3),
         scene(4, 16.0, "a catapult over five rows of spikes, a treasure in the air", s4),
-        scene(5, 10.0, "a wooden horse, loose stones, planks and spikes", s5),
+        scene(5, 10.0, "a wooden horse, loose stones and planks", s5),
         scene(6, 5.0, "from a stack to a stack over iron spikes, then hanging spikes", s6),
         scene(7, 6.0, "hanging spikes, stakes and a low roof", s7),
         scene(8, 5.0, "three blocks over two pits, a treasure at the end", s8),
@@ -213,7 +215,7 @@ def scenes():
         scene(16, 7.0, "a bridge that drops away, then hanging spikes", s16),
         scene(17, 6.0, "a roof to run down into iron spikes", s17),
         scene(18, 6.0, "a boulder, then rising spikes", s18),
-        scene(19, 10.0, "a wooden horse, stones and stakes", s19),
+        scene(19, 10.0, "a wooden horse and a road of planks and loose stones", s19),
         scene(20, 7.0, "stakes, a big stone, stone spikes", s20),
         scene(21, 7.0, "a toppling column, then hanging spikes", s21),
         scene(22, 6.0, "two beams of hanging spikes, then iron spikes", s22),
