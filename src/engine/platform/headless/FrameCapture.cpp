@@ -1,0 +1,22 @@
+#include "engine/platform/headless/FrameCapture.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+bool FrameCapture::saveFrame(const std::string& path) {
+    Image image;
+    if (!Renderer::getInstance()->captureFrame(image) || !image.saveToFile(path)) {
+        log("ERROR FrameCapture: frame %u could not be saved to \"%s\"",
+            Director::getInstance()->getTotalFrames(), path.c_str());
+        return false;
+    }
+    log("FrameCapture: frame %u saved to \"%s\" (%dx%d)", Director::getInstance()->getTotalFrames(),
+        path.c_str(), image.getWidth(), image.getHeight());
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/platform/headless/HeadlessView.h"
+
+#include "engine/base/Director.h"
+
+namespace engine {
+
+void HeadlessView::end() {
+    Director::getInstance()->end();
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/render/GLView.h"
+
+namespace engine {
+
+/// The view of a headless run: a name and a fixed size, no window.
+class HeadlessView : public GLView {
+public:
+    HeadlessView(const std::string& name, const Size& frameSize)
+        : name_(name), frameSize_(frameSize) {}
+
+    void setViewName(const std::string& name) override { name_ = name; }
+    const std::string& getViewName() const override { return name_; }
+    Size getFrameSize() const override { return frameSize_; }
+    bool isFullscreen() const override { return false; }
+    void end() override;
+
+private:
+    std::string name_;
+    Size frameSize_;
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// How a platform runner runs the application. Plain data, filled from the command line.
+struct PlatformOptions {
+    /// The window (or offscreen surface) in pixels.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// The first window title; the application may change it (GLView::setViewName).
+    std::string title;
+    /// Frames to run; negative runs until the window is closed or Director::end() is called
+    /// (headless: until Director::end(); a paused headless loop returns).
+    long frames = -1;
+    /// When set, the frame numbered screenshotFrame (the first frame is 1) is saved there as
+    /// PNG after it is drawn.
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    /// Headless only: draw with OpenGL ES into an offscreen surface (EGL, Mesa's software
+    /// renderer) instead of the recording device. A screenshot asks for it by itself.
+    bool offscreenGL = false;
+};
+
+} // namespace engine

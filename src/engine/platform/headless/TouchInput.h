@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Touch.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+/// Turns fingers (and the mouse) into the engine's touch events: one Touch per finger from
+/// down to up, dispatched through the Director's event dispatcher as EventTouch began, moved,
+/// ended or cancelled. Locations are design points (Director::convertFramePointToDesign turns
+/// window pixels into them). The platforms feed it; a built-in player may too. Main thread.
+///
+/// Touch ids are small numbers handed out in order (0, 1, ...), reused once a finger is up;
+/// a platform's own finger ids only key the fingers.
+class TouchInput {
+public:
+    TouchInput() = default;
+    ~TouchInput();
+    TouchInput(const TouchInput&) = delete;
+    TouchInput& operator=(const TouchInput&) = delete;
+
+    /// A finger already down is moved instead.
+    void touchBegan(int64_t finger, const Vec2& location);
+    /// Unknown fingers are ignored.
+    void touchMoved(int64_t finger, const Vec2& location);
+    void touchEnded(int64_t finger, const Vec2& location);
+    /// Every finger down is cancelled (focus lost).
+    void cancelAll();
+    size_t getActiveCount() const { return fingers_.size(); }
+
+private:
+    enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
+    void dispatch(Phase phase, Touch* touch);
+    int freeId() const;
+
+    std::map<int64_t, RefPtr<Touch>> fingers_;
+};
+
+} // namespace engine
