@@ -36,7 +36,7 @@ std::unique_ptr<RenderDevice> makeDevice(const PlatformOptions& options) {
             if (!context) {
                 context = EglOffscreenContext::create(options.width, options.height, &whyNot);
             }
-            if (context) {
+            if (context && context->makeCurrent()) {
                 auto device = context->createDevice();
                 log("HeadlessPlatform: drawing with %s", device->getDescription().c_str());
                 return device;

@@ -131,6 +131,10 @@ EglOffscreenContext::~EglOffscreenContext() {
     eglTerminate(display_);
 }
 
+bool EglOffscreenContext::makeCurrent() const {
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+}
+
 std::unique_ptr<GLDevice> EglOffscreenContext::createDevice() const {
     auto device = std::make_unique<GLDevice>(width_, height_);
     device->setDefaultTarget(framebuffer_, width_, height_);

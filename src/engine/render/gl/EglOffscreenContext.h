@@ -20,6 +20,8 @@ public:
     EglOffscreenContext(const EglOffscreenContext&) = delete;
     EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
 
+    /// Makes this context current on the calling thread (another may have been since).
+    bool makeCurrent() const;
     /// A device drawing into this context's framebuffer as its default target.
     std::unique_ptr<GLDevice> createDevice() const;
 

@@ -321,7 +321,14 @@ void GLDevice::setBlend(bool enabled, const BlendFunc& func) {
     }
     if (enabled) {
         glEnable(GL_BLEND);
-        glBlendFunc(func.src, func.dst);
+        // Straight-alpha colour blending would square the alpha written into the target
+        // (a * a + d * (1 - a)); alpha is composed as "over" instead, so render textures keep
+        // the coverage of what was drawn into them.
+        if (func.src == gl::SRC_ALPHA) {
+            glBlendFuncSeparate(func.src, func.dst, GL_ONE, func.dst);
+        } else {
+            glBlendFunc(func.src, func.dst);
+        }
     } else {
         glDisable(GL_BLEND);
     }

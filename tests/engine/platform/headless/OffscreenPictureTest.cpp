@@ -1,0 +1,261 @@
+// Pictures drawn by the OpenGL ES device on Mesa's software renderer (EGL surfaceless). Each
+// test checks what a wrong renderer would get wrong (a colour at a known place), not a whole
+// image. Skipped where no software GL is installed (scripts/setup.sh installs it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Scene.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/LayerGradient.h"
+#include "engine/render/RecordingDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/gl/EglOffscreenContext.h"
+#include "engine/render/gl/GLDevice.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Sprite;
+using engine::Vec2;
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 180;
+
+engine::EglOffscreenContext* sharedContext(std::string* whyNot) {
+    // One context for the program, never torn down: nodes released at exit still free their
+    // objects through it.
+    static std::string reason;
+    static engine::EglOffscreenContext* context =
+        engine::EglOffscreenContext::create(WIDTH, HEIGHT, &reason).release();
+    *whyNot = reason;
+    return context;
+}
+
+bool near(Color4B a, Color4B b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+std::string describe(Color4B c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ", " + std::to_string(c.a) + ")";
+}
+
+engine::Texture2D* texture(int width, int height, const std::vector<Color4B>& pixels) {
+    std::vector<uint8_t> bytes;
+    for (const Color4B& c : pixels) {
+        bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
+    }
+    auto* made = new engine::Texture2D();
+    made->initWithData(bytes.data(), width, height);
+    made->setAliasTexParameters(); // texel-exact colours when magnified
+    made->autorelease();
+    return made;
+}
+
+class OffscreenPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string whyNot;
+        context_ = sharedContext(&whyNot);
+        if (context_ == nullptr) {
+            GTEST_SKIP() << "no software OpenGL ES here (" << whyNot
+                         << "); run scripts/setup.sh to install Mesa's EGL";
+        }
+        ASSERT_TRUE(context_->makeCurrent());
+        director()->reset();
+        director()->setFrameSize(WIDTH, HEIGHT);
+        engine::Renderer::getInstance()->setDevice(context_->createDevice());
+        engine::Renderer::getInstance()->setClearColor(engine::Color4F(0, 0, 0, 1));
+        director()->setSceneRenderer(engine::Renderer::getInstance());
+        scene_ = engine::Scene::create();
+        director()->runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        director()->reset();
+        if (context_ != nullptr) {
+            // Back to the recording device while the context is still current.
+            engine::Renderer::getInstance()->setDevice(
+                std::make_unique<engine::RecordingDevice>(WIDTH, HEIGHT));
+        }
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    /// Draws a frame and reads it back; (x, y) of pixel() are from the top-left.
+    engine::Image frame() {
+        director()->mainLoop();
+        engine::Image image;
+        EXPECT_TRUE(engine::Renderer::getInstance()->captureFrame(image));
+        return image;
+    }
+
+    engine::EglOffscreenContext* context_ = nullptr;
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(OffscreenPictureTest, ASpriteCoversItsRectangleInItsColour) {
+    const Color4B red(255, 0, 0, 255);
+    Sprite* sprite = Sprite::createWithTexture(texture(1, 1, {red}));
+    sprite->setScale(20.0f);
+    sprite->setAnchorPoint(Vec2());
+    sprite->setPosition(Vec2(100, 50));
+    scene_->addChild(sprite);
+    const engine::Image image = frame();
+    // Design point (110, 60) is pixel column 110, row 180 - 60 from the top.
+    EXPECT_TRUE(near(image.getPixel(110, HEIGHT - 60), red)) << describe(image.getPixel(110, 120));
+    EXPECT_TRUE(near(image.getPixel(90, HEIGHT - 60), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(image.getPixel(110, HEIGHT - 80), Color4B(0, 0, 0, 255))) << "above it";
+}
+
+TEST_F(OffscreenPictureTest, TintOpacityAndTextureRegionsReachThePixels) {
+    // A 2 x 1 texture, green then blue; the sprite shows the right pixel at half opacity over
+    // black. The target's alpha stays opaque: blending composes alpha as "over".
+    Sprite* sprite =
+        Sprite::createWithTexture(texture(2, 1, {Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)}),
+                                  engine::Rect(1, 0, 1, 1));
+    sprite->setScale(40.0f);
+    sprite->setPosition(Vec2(160, 90));
+    sprite->setColor(engine::Color3B(255, 255, 255));
+    sprite->setOpacity(128);
+    scene_->addChild(sprite);
+    const Color4B pixel = frame().getPixel(160, 90);
+    EXPECT_TRUE(near(pixel, Color4B(0, 0, 128, 255), 4)) << describe(pixel);
+}
+
+TEST_F(OffscreenPictureTest, ARotatedSheetFrameIsShownUpright) {
+    // The picture is 4 wide and 2 high, red above blue; on the sheet it is stored turned 90
+    // degrees clockwise, a 2 x 4 region whose right column is the picture's top row.
+    const Color4B r(255, 0, 0, 255), b(0, 0, 255, 255);
+    engine::Texture2D* sheet = texture(2, 4, {b, r, b, r, b, r, b, r});
+    engine::SpriteFrame* stored = engine::SpriteFrame::createWithTexture(
+        sheet, engine::Rect(0, 0, 4, 2), true, Vec2(), engine::Size(4, 2));
+    Sprite* sprite = Sprite::createWithSpriteFrame(stored);
+    sprite->setScale(20.0f);
+    sprite->setPosition(Vec2(160, 90));
+    scene_->addChild(sprite);
+    const engine::Image image = frame();
+    EXPECT_TRUE(near(image.getPixel(160, 90 - 10), r)) << describe(image.getPixel(160, 80));
+    EXPECT_TRUE(near(image.getPixel(160, 90 + 10), b)) << describe(image.getPixel(160, 100));
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 2));
+}
+
+TEST_F(OffscreenPictureTest, AGradientRunsFromTopToBottom) {
+    const Color4B top(44, 160, 195, 255), bottom(253, 253, 231, 255);
+    scene_->addChild(engine::LayerGradient::create(top, bottom));
+    const engine::Image image = frame();
+    EXPECT_TRUE(near(image.getPixel(160, 0), top, 4)) << describe(image.getPixel(160, 0));
+    EXPECT_TRUE(near(image.getPixel(160, HEIGHT - 1), bottom, 4));
+    const Color4B middle = image.getPixel(160, HEIGHT / 2);
+    EXPECT_GT(middle.r, top.r + 50);
+    EXPECT_LT(middle.r, bottom.r - 50);
+}
+
+TEST_F(OffscreenPictureTest, AWorldCameraShowsItsNodesInPerspective) {
+    engine::Camera* world = engine::Camera::createPerspective(67, 16.0f / 9.0f, 10, 10000);
+    world->setCameraFlag(engine::CameraFlag::USER2);
+    world->setPosition3D(engine::Vec3(0, 0, 15));
+    scene_->addChild(world);
+    Sprite* near1 = Sprite::createWithTexture(texture(1, 1, {Color4B(0, 255, 0, 255)}));
+    near1->setScale(2.0f); // 2 x 2 units in the middle of a view about 20 units wide
+    near1->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER2));
+    scene_->addChild(near1);
+    const engine::Image image = frame();
+    EXPECT_TRUE(near(image.getPixel(160, 90), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(image.getPixel(160 + 40, 90), Color4B(0, 0, 0, 255)))
+        << "a 2-unit square at 15 units is about 17 pixels wide";
+}
+
+TEST_F(OffscreenPictureTest, RenderTextureCapturesATreeAndSavesIt) {
+    engine::RenderTexture* target = engine::RenderTexture::create(32, 32);
+    ASSERT_NE(target, nullptr);
+    Sprite* square = Sprite::createWithTexture(texture(1, 1, {Color4B(0, 200, 0, 255)}));
+    square->setScale(16.0f);
+    square->setAnchorPoint(Vec2());
+    const engine::RefPtr<Sprite> hold(square);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(square);
+    target->end();
+    engine::Image image;
+    ASSERT_TRUE(target->newImage(image));
+    EXPECT_TRUE(near(image.getPixel(4, 28), Color4B(0, 200, 0, 255))) << "lower-left quarter";
+    EXPECT_EQ(image.getPixel(28, 4).a, 0) << "upper-right stays clear";
+
+    const std::string path = std::filesystem::temp_directory_path() / "tavelorn-rtt-test.png";
+    ASSERT_TRUE(target->saveToFile(path));
+    engine::Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(path));
+    EXPECT_EQ(saved.getPixel(4, 28), image.getPixel(4, 28));
+    std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenPictureTest, TheGameShadersBuildAndContextRecreationKeepsDrawing) {
+    const std::string shaders = std::string(TAVELORN_SOURCE_DIR) + "/assets/common/shaders/";
+    for (const char* name : {"mesh_fog", "sprite_fog"}) {
+        const engine::RefPtr<engine::GLProgram> program(engine::GLProgram::createWithFilenames(
+            shaders + name + ".vert", shaders + name + ".frag"));
+        EXPECT_TRUE(program) << name;
+    }
+    const Color4B red(255, 0, 0, 255);
+    Sprite* sprite = Sprite::createWithTexture(texture(1, 1, {red}));
+    sprite->setScale(30.0f);
+    sprite->setPosition(Vec2(160, 90));
+    scene_->addChild(sprite);
+    EXPECT_TRUE(near(frame().getPixel(160, 90), red));
+    engine::Renderer::getInstance()->recreateContext();
+    EXPECT_TRUE(near(frame().getPixel(160, 90), red)) << "drawn again with rebuilt objects";
+}
+
+class ColourApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(Color4B(10, 200, 30, 255)));
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override {}
+    int backgrounds = 0;
+};
+
+TEST_F(OffscreenPictureTest, AHeadlessRunSavesTheAskedFrame) {
+    director()->reset();
+    const std::string path = std::filesystem::temp_directory_path() / "tavelorn-shot-test.png";
+    std::filesystem::remove(path);
+    ColourApp app;
+    engine::PlatformOptions options;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    options.frames = 3;
+    options.screenshotFile = path;
+    options.screenshotFrame = 2;
+    EXPECT_EQ(engine::HeadlessPlatform::run(app, options), 0);
+    EXPECT_EQ(app.backgrounds, 1) << "the end of a run saves like going to the background";
+    EXPECT_EQ(director()->getTotalFrames(), 3u);
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(path));
+    EXPECT_EQ(shot.getWidth(), WIDTH);
+    EXPECT_TRUE(near(shot.getPixel(WIDTH / 2, HEIGHT / 2), Color4B(10, 200, 30, 255)));
+    std::filesystem::remove(path);
+    director()->reset();
+    ASSERT_TRUE(context_->makeCurrent());
+}
+
+} // namespace
