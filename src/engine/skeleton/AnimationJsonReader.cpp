@@ -25,15 +25,15 @@ std::string keyContext(const std::string& context, size_t index) {
 }
 
 // Reads a key's curve into `raw`; a malformed curve is logged and reads as linear.
-void readCurve(const JsonFields& fields, const rapidjson::Value& key, int channels,
-               int majorVersion, RawKey& raw, const std::string& context) {
+void readCurve(const JsonFields& fields, const Json::Value& key, int channels, int majorVersion,
+               RawKey& raw, const std::string& context) {
     Keyframe& frame = raw.frame;
     frame.curve = Keyframe::Curve::Linear;
-    const rapidjson::Value* curve = JsonFields::member(key, "curve");
+    const Json::Value* curve = JsonFields::member(key, "curve");
     if (curve == nullptr) {
         return;
     }
-    if (curve->IsString()) {
+    if (curve->isString()) {
         const std::string kind = JsonFields::toString(*curve);
         if (kind == "stepped") {
             frame.curve = Keyframe::Curve::Stepped;
@@ -42,7 +42,7 @@ void readCurve(const JsonFields& fields, const rapidjson::Value& key, int channe
         }
         return;
     }
-    if (curve->IsNumber()) {
+    if (curve->isDouble()) {
         // "curve": cx1 with "c2", "c3", "c4" beside it.
         const std::optional<float> first = JsonFields::toFloat(*curve);
         raw.controls = {first.value_or(0.0f), fields.number(key, "c2", 0.0f, context),
@@ -54,8 +54,8 @@ void readCurve(const JsonFields& fields, const rapidjson::Value& key, int channe
     }
     const size_t needed = majorVersion < 4 ? 4 : size_t(4 * channels);
     std::vector<float> numbers;
-    if (curve->IsArray()) {
-        for (const rapidjson::Value& element : curve->GetArray()) {
+    if (curve->isArray()) {
+        for (const Json::Value& element : *curve) {
             const std::optional<float> number = JsonFields::toFloat(element);
             if (!number) {
                 break;
@@ -63,7 +63,7 @@ void readCurve(const JsonFields& fields, const rapidjson::Value& key, int channe
             numbers.push_back(*number);
         }
     }
-    if (!curve->IsArray() || numbers.size() != curve->Size() || numbers.size() < needed) {
+    if (!curve->isArray() || numbers.size() != curve->size() || numbers.size() < needed) {
         fields.complain(context, "malformed curve, using linear");
         return;
     }
@@ -132,16 +132,16 @@ void sortKeys(std::vector<Key>& keys, TimeOf timeOf, const JsonFields& fields,
 } // namespace
 
 std::optional<Animation> AnimationJsonReader::read(const std::string& name,
-                                                   const rapidjson::Value& value) {
-    if (!value.IsObject()) {
+                                                   const Json::Value& value) {
+    if (!value.isObject()) {
         fields_.complain("animation \"" + name + "\"", "is not an object, skipped");
         return std::nullopt;
     }
     Animation animation;
     animation.name = name;
     duration_ = 0.0f;
-    for (const auto& part : value.GetObject()) {
-        const std::string kind = JsonFields::toString(part.name);
+    for (const auto& part : JsonFields::members(value)) {
+        const std::string kind = part.name;
         if (kind == "bones") {
             readBones(animation, part.value);
         } else if (kind == "slots") {
@@ -154,23 +154,23 @@ std::optional<Animation> AnimationJsonReader::read(const std::string& name,
     return animation;
 }
 
-void AnimationJsonReader::readBones(Animation& animation, const rapidjson::Value& bones) {
-    if (!bones.IsObject()) {
+void AnimationJsonReader::readBones(Animation& animation, const Json::Value& bones) {
+    if (!bones.isObject()) {
         fields_.complain("animation \"" + animation.name + "\"", "\"bones\" is not an object");
         return;
     }
-    for (const auto& entry : bones.GetObject()) {
-        const std::string boneName = JsonFields::toString(entry.name);
+    for (const auto& entry : JsonFields::members(bones)) {
+        const std::string boneName = entry.name;
         const std::string context =
             "animation \"" + animation.name + "\", bone \"" + boneName + "\"";
         const int bone = data_.findBone(boneName);
-        if (bone < 0 || !entry.value.IsObject()) {
+        if (bone < 0 || !entry.value.isObject()) {
             fields_.complain(context, bone < 0 ? "no such bone, skipped" : "not an object");
             skipTimeline(entry.value, "");
             continue;
         }
-        for (const auto& timeline : entry.value.GetObject()) {
-            const std::string kind = JsonFields::toString(timeline.name);
+        for (const auto& timeline : JsonFields::members(entry.value)) {
+            const std::string kind = timeline.name;
             std::optional<BoneTimeline::Kind> known;
             if (kind == "rotate") {
                 known = BoneTimeline::Kind::Rotate;
@@ -190,23 +190,23 @@ void AnimationJsonReader::readBones(Animation& animation, const rapidjson::Value
     }
 }
 
-void AnimationJsonReader::readSlots(Animation& animation, const rapidjson::Value& slots) {
-    if (!slots.IsObject()) {
+void AnimationJsonReader::readSlots(Animation& animation, const Json::Value& slots) {
+    if (!slots.isObject()) {
         fields_.complain("animation \"" + animation.name + "\"", "\"slots\" is not an object");
         return;
     }
-    for (const auto& entry : slots.GetObject()) {
-        const std::string slotName = JsonFields::toString(entry.name);
+    for (const auto& entry : JsonFields::members(slots)) {
+        const std::string slotName = entry.name;
         const std::string context =
             "animation \"" + animation.name + "\", slot \"" + slotName + "\"";
         const int slot = data_.findSlot(slotName);
-        if (slot < 0 || !entry.value.IsObject()) {
+        if (slot < 0 || !entry.value.isObject()) {
             fields_.complain(context, slot < 0 ? "no such slot, skipped" : "not an object");
             skipTimeline(entry.value, "");
             continue;
         }
-        for (const auto& timeline : entry.value.GetObject()) {
-            const std::string kind = JsonFields::toString(timeline.name);
+        for (const auto& timeline : JsonFields::members(entry.value)) {
+            const std::string kind = timeline.name;
             if (kind != "attachment") {
                 skipTimeline(timeline.value, kind);
                 continue;
@@ -219,9 +219,9 @@ void AnimationJsonReader::readSlots(Animation& animation, const rapidjson::Value
 }
 
 std::optional<BoneTimeline> AnimationJsonReader::readBoneTimeline(BoneTimeline::Kind kind, int bone,
-                                                                  const rapidjson::Value& keys,
+                                                                  const Json::Value& keys,
                                                                   const std::string& context) {
-    if (!keys.IsArray()) {
+    if (!keys.isArray()) {
         fields_.complain(context, "is not an array of keys, skipped");
         return std::nullopt;
     }
@@ -229,10 +229,10 @@ std::optional<BoneTimeline> AnimationJsonReader::readBoneTimeline(BoneTimeline::
     timeline.kind = kind;
     timeline.bone = bone;
     std::vector<RawKey> raw;
-    for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
-        const rapidjson::Value& key = keys[i];
+    for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
+        const Json::Value& key = keys[i];
         const std::string here = keyContext(context, i);
-        if (!key.IsObject()) {
+        if (!key.isObject()) {
             fields_.complain(here, "is not an object, skipped");
             continue;
         }
@@ -266,18 +266,18 @@ std::optional<BoneTimeline> AnimationJsonReader::readBoneTimeline(BoneTimeline::
 }
 
 std::optional<AttachmentTimeline>
-AnimationJsonReader::readAttachmentTimeline(int slot, const rapidjson::Value& keys,
+AnimationJsonReader::readAttachmentTimeline(int slot, const Json::Value& keys,
                                             const std::string& context) {
-    if (!keys.IsArray()) {
+    if (!keys.isArray()) {
         fields_.complain(context, "is not an array of keys, skipped");
         return std::nullopt;
     }
     AttachmentTimeline timeline;
     timeline.slot = slot;
-    for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
-        const rapidjson::Value& key = keys[i];
+    for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
+        const Json::Value& key = keys[i];
         const std::string here = keyContext(context, i);
-        if (!key.IsObject()) {
+        if (!key.isObject()) {
             fields_.complain(here, "is not an object, skipped");
             continue;
         }
@@ -296,9 +296,9 @@ AnimationJsonReader::readAttachmentTimeline(int slot, const rapidjson::Value& ke
     return timeline;
 }
 
-std::optional<float> AnimationJsonReader::keyTime(const rapidjson::Value& key,
+std::optional<float> AnimationJsonReader::keyTime(const Json::Value& key,
                                                   const std::string& context) {
-    const rapidjson::Value* value = JsonFields::member(key, "time");
+    const Json::Value* value = JsonFields::member(key, "time");
     if (value == nullptr) {
         return 0.0f;
     }
@@ -311,25 +311,25 @@ std::optional<float> AnimationJsonReader::keyTime(const rapidjson::Value& key,
     return time;
 }
 
-void AnimationJsonReader::skipTimeline(const rapidjson::Value& keys, const std::string& kind) {
+void AnimationJsonReader::skipTimeline(const Json::Value& keys, const std::string& kind) {
     if (!kind.empty()) {
         unsupported_.insert(kind);
     }
     // Walks nested maps (constraint and deform timelines) down to their key arrays.
     struct Walker {
         float& duration;
-        void walk(const rapidjson::Value& value, int depth) {
+        void walk(const Json::Value& value, int depth) {
             if (depth > kMaxSkippedDepth) {
                 return;
             }
-            if (value.IsArray()) {
-                for (const rapidjson::Value& element : value.GetArray()) {
-                    if (const rapidjson::Value* time = JsonFields::member(element, "time")) {
+            if (value.isArray()) {
+                for (const Json::Value& element : value) {
+                    if (const Json::Value* time = JsonFields::member(element, "time")) {
                         duration = std::max(duration, JsonFields::toFloat(*time).value_or(0.0f));
                     }
                 }
-            } else if (value.IsObject()) {
-                for (const auto& member : value.GetObject()) {
+            } else if (value.isObject()) {
+                for (const auto& member : JsonFields::members(value)) {
                     walk(member.value, depth + 1);
                 }
             }

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include <rapidjson/document.h>
+#include <json/value.h>
 
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/JsonFields.h"
@@ -28,20 +28,20 @@ public:
         : fields_(fields), data_(data), majorVersion_(majorVersion), unsupported_(unsupported) {}
 
     /// One animation from its JSON object; nothing when it is not an object.
-    std::optional<Animation> read(const std::string& name, const rapidjson::Value& value);
+    std::optional<Animation> read(const std::string& name, const Json::Value& value);
 
 private:
-    void readBones(Animation& animation, const rapidjson::Value& bones);
-    void readSlots(Animation& animation, const rapidjson::Value& slots);
+    void readBones(Animation& animation, const Json::Value& bones);
+    void readSlots(Animation& animation, const Json::Value& slots);
     std::optional<BoneTimeline> readBoneTimeline(BoneTimeline::Kind kind, int bone,
-                                                 const rapidjson::Value& keys,
+                                                 const Json::Value& keys,
                                                  const std::string& context);
-    std::optional<AttachmentTimeline> readAttachmentTimeline(int slot, const rapidjson::Value& keys,
+    std::optional<AttachmentTimeline> readAttachmentTimeline(int slot, const Json::Value& keys,
                                                              const std::string& context);
     /// A key's time: 0 when missing; nothing (logged) when negative or not a number.
-    std::optional<float> keyTime(const rapidjson::Value& key, const std::string& context);
+    std::optional<float> keyTime(const Json::Value& key, const std::string& context);
     /// Extends the duration over the keys of a timeline kind this runtime does not apply.
-    void skipTimeline(const rapidjson::Value& keys, const std::string& kind);
+    void skipTimeline(const Json::Value& keys, const std::string& kind);
 
     const JsonFields& fields_;
     const SkeletonData& data_;

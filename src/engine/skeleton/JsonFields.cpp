@@ -1,39 +1,49 @@
 #include "engine/skeleton/JsonFields.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 
-const rapidjson::Value* JsonFields::member(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) {
+const Json::Value* JsonFields::member(const Json::Value& object, const char* key) {
+    if (!object.isObject()) {
         return nullptr;
     }
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    return object.find(key, key + std::strlen(key));
 }
 
-std::optional<float> JsonFields::toFloat(const rapidjson::Value& value) {
-    if (!value.IsNumber()) {
+std::vector<JsonFields::Member> JsonFields::members(const Json::Value& object) {
+    std::vector<Member> out;
+    if (object.isObject()) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            out.push_back({it.name(), *it});
+        }
+    }
+    return out;
+}
+
+std::optional<float> JsonFields::toFloat(const Json::Value& value) {
+    // isDouble() holds for every number, integer or not; asDouble() throws on anything else.
+    if (!value.isDouble()) {
         return std::nullopt;
     }
-    const double number = value.GetDouble();
+    const double number = value.asDouble();
     if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return float(number);
 }
 
-std::string JsonFields::toString(const rapidjson::Value& value) {
-    return value.IsString() ? std::string(value.GetString(), value.GetStringLength())
-                            : std::string();
+std::string JsonFields::toString(const Json::Value& value) {
+    return value.isString() ? value.asString() : std::string();
 }
 
-float JsonFields::number(const rapidjson::Value& object, const char* key, float fallback,
+float JsonFields::number(const Json::Value& object, const char* key, float fallback,
                          const std::string& context) const {
-    const rapidjson::Value* value = member(object, key);
+    const Json::Value* value = member(object, key);
     if (value == nullptr) {
         return fallback;
     }
@@ -44,16 +54,16 @@ float JsonFields::number(const rapidjson::Value& object, const char* key, float 
     return fallback;
 }
 
-std::string JsonFields::text(const rapidjson::Value& object, const char* key,
+std::string JsonFields::text(const Json::Value& object, const char* key,
                              const std::string& fallback, const std::string& context) const {
-    const rapidjson::Value* value = member(object, key);
+    const Json::Value* value = member(object, key);
     if (value == nullptr) {
         return fallback;
     }
-    if (value->IsNull()) {
+    if (value->isNull()) {
         return {};
     }
-    if (!value->IsString()) {
+    if (!value->isString()) {
         complain(context, std::string("\"") + key + "\" is not a string, using the default");
         return fallback;
     }

@@ -2,29 +2,38 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include <rapidjson/document.h>
+#include <json/value.h>
 
 namespace engine {
 
-/// Reads members of skeleton-document objects without ever tripping the JSON library's
-/// assertions. A member that is present but of the wrong kind is logged, with the source and
-/// the caller's context, and reads as the fallback; a missing member reads as the fallback
-/// silently (the format's defaults). Internal to the skeleton readers.
+/// Reads members of skeleton-document objects without ever making the JSON library throw. A member
+/// that is present but of the wrong kind is logged, with the source and the caller's context, and
+/// reads as the fallback; a missing member reads as the fallback silently (the format's defaults).
+/// Internal to the skeleton readers.
 class JsonFields {
 public:
+    struct Member {
+        std::string name;
+        const Json::Value& value;
+    };
+
     explicit JsonFields(const std::string& source) : source_(source) {}
 
-    /// The member, or null when `object` is not an object or lacks it.
-    static const rapidjson::Value* member(const rapidjson::Value& object, const char* key);
-    /// The value as a finite float, or nothing.
-    static std::optional<float> toFloat(const rapidjson::Value& value);
-    static std::string toString(const rapidjson::Value& value);
+    /// The members of an object (in name order), or none when it is not an object.
+    static std::vector<Member> members(const Json::Value& object);
 
-    float number(const rapidjson::Value& object, const char* key, float fallback,
+    /// The member, or null when `object` is not an object or lacks it.
+    static const Json::Value* member(const Json::Value& object, const char* key);
+    /// The value as a finite float, or nothing.
+    static std::optional<float> toFloat(const Json::Value& value);
+    static std::string toString(const Json::Value& value);
+
+    float number(const Json::Value& object, const char* key, float fallback,
                  const std::string& context) const;
     /// A string member; JSON null reads as "" (the format's "no attachment").
-    std::string text(const rapidjson::Value& object, const char* key, const std::string& fallback,
+    std::string text(const Json::Value& object, const char* key, const std::string& fallback,
                      const std::string& context) const;
 
     /// Logs "<reader>: <source>, <context>: <message>".

@@ -1,10 +1,12 @@
 #include "engine/skeleton/SkeletonJsonReader.h"
 
 #include <charconv>
+#include <exception>
+#include <memory>
 #include <set>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <json/reader.h>
+#include <json/value.h>
 
 #include "engine/base/Log.h"
 #include "engine/skeleton/AnimationJsonReader.h"
@@ -38,7 +40,7 @@ bool hexByte(const std::string& text, size_t at, float& out) {
 }
 
 // "RRGGBBAA" (or "RRGGBB", opaque).
-SkeletonColor readColor(const JsonFields& fields, const rapidjson::Value& object,
+SkeletonColor readColor(const JsonFields& fields, const Json::Value& object,
                         const std::string& context) {
     SkeletonColor color;
     const std::string text = fields.text(object, "color", "FFFFFFFF", context);
@@ -57,7 +59,7 @@ class Reader {
 public:
     Reader(const Atlas& atlas, const std::string& source) : atlas_(atlas), fields_(source) {}
 
-    std::shared_ptr<const SkeletonData> read(const rapidjson::Value& root) {
+    std::shared_ptr<const SkeletonData> read(const Json::Value& root) {
         auto data = std::make_shared<SkeletonData>();
         data->source = fields_.source();
         data->version =
@@ -73,9 +75,9 @@ public:
         checkSetupAttachments(*data);
         readAnimations(*data, root);
         for (const char* part : {"ik", "transform", "path", "events"}) {
-            const rapidjson::Value* value = JsonFields::member(root, part);
-            if (value != nullptr && ((value->IsArray() && !value->Empty()) ||
-                                     (value->IsObject() && value->MemberCount() > 0))) {
+            const Json::Value* value = JsonFields::member(root, part);
+            if (value != nullptr && ((value->isArray() && !value->empty()) ||
+                                     (value->isObject() && value->size() > 0))) {
                 unsupported_.insert(part);
             }
         }
@@ -90,21 +92,21 @@ public:
     }
 
 private:
-    static const rapidjson::Value* orEmpty(const rapidjson::Value* value) {
-        static const rapidjson::Value empty(rapidjson::kObjectType);
+    static const Json::Value* orEmpty(const Json::Value* value) {
+        static const Json::Value empty(Json::objectValue);
         return value != nullptr ? value : &empty;
     }
 
-    void readBones(SkeletonData& data, const rapidjson::Value& root) {
-        const rapidjson::Value* bones = JsonFields::member(root, "bones");
-        if (bones == nullptr || !bones->IsArray()) {
+    void readBones(SkeletonData& data, const Json::Value& root) {
+        const Json::Value* bones = JsonFields::member(root, "bones");
+        if (bones == nullptr || !bones->isArray()) {
             return;
         }
-        for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
-            const rapidjson::Value& bone = (*bones)[i];
+        for (Json::ArrayIndex i = 0; i < bones->size(); ++i) {
+            const Json::Value& bone = (*bones)[i];
             const std::string name = fields_.text(bone, "name", "", "bone " + std::to_string(i));
             const std::string context = quoted("bone", name);
-            if (!bone.IsObject() || name.empty() || data.findBone(name) >= 0) {
+            if (!bone.isObject() || name.empty() || data.findBone(name) >= 0) {
                 fields_.complain("bone " + std::to_string(i),
                                  "not an object, without a name or a duplicate name, skipped");
                 continue;
@@ -136,20 +138,20 @@ private:
         }
     }
 
-    void readSlots(SkeletonData& data, const rapidjson::Value& root) {
-        const rapidjson::Value* slots = JsonFields::member(root, "slots");
+    void readSlots(SkeletonData& data, const Json::Value& root) {
+        const Json::Value* slots = JsonFields::member(root, "slots");
         if (slots == nullptr) {
             return;
         }
-        if (!slots->IsArray()) {
+        if (!slots->isArray()) {
             fields_.complain("slots", "not an array, no slots");
             return;
         }
-        for (rapidjson::SizeType i = 0; i < slots->Size(); ++i) {
-            const rapidjson::Value& slot = (*slots)[i];
+        for (Json::ArrayIndex i = 0; i < slots->size(); ++i) {
+            const Json::Value& slot = (*slots)[i];
             const std::string name = fields_.text(slot, "name", "", "slot " + std::to_string(i));
             const std::string context = quoted("slot", name);
-            if (!slot.IsObject() || name.empty() || data.findSlot(name) >= 0) {
+            if (!slot.isObject() || name.empty() || data.findSlot(name) >= 0) {
                 fields_.complain("slot " + std::to_string(i),
                                  "not an object, without a name or a duplicate name, skipped");
                 continue;
@@ -180,16 +182,16 @@ private:
     }
 
     // The default skin's attachments by slot name, from either form of "skins".
-    const rapidjson::Value* defaultSkin(const rapidjson::Value& root) {
-        const rapidjson::Value* skins = JsonFields::member(root, "skins");
+    const Json::Value* defaultSkin(const Json::Value& root) {
+        const Json::Value* skins = JsonFields::member(root, "skins");
         if (skins == nullptr) {
             return nullptr;
         }
-        if (skins->IsObject()) {
+        if (skins->isObject()) {
             return JsonFields::member(*skins, "default");
         }
-        if (skins->IsArray()) {
-            for (const rapidjson::Value& skin : skins->GetArray()) {
+        if (skins->isArray()) {
+            for (const Json::Value& skin : *skins) {
                 if (fields_.text(skin, "name", "", "skins") == "default") {
                     return JsonFields::member(skin, "attachments");
                 }
@@ -199,28 +201,28 @@ private:
         return nullptr;
     }
 
-    void readSkins(SkeletonData& data, const rapidjson::Value& root) {
+    void readSkins(SkeletonData& data, const Json::Value& root) {
         data.attachments.resize(data.slots.size());
-        const rapidjson::Value* skin = defaultSkin(root);
+        const Json::Value* skin = defaultSkin(root);
         if (skin == nullptr) {
             return;
         }
-        if (!skin->IsObject()) {
+        if (!skin->isObject()) {
             fields_.complain("default skin", "not an object, no attachments");
             return;
         }
-        for (const auto& bySlot : skin->GetObject()) {
-            const std::string slotName = JsonFields::toString(bySlot.name);
+        for (const auto& bySlot : JsonFields::members(*skin)) {
+            const std::string slotName = bySlot.name;
             const int slot = data.findSlot(slotName);
-            if (slot < 0 || !bySlot.value.IsObject()) {
+            if (slot < 0 || !bySlot.value.isObject()) {
                 fields_.complain(quoted("skin slot", slotName), "unknown slot or not an object");
                 continue;
             }
-            for (const auto& entry : bySlot.value.GetObject()) {
-                const std::string key = JsonFields::toString(entry.name);
+            for (const auto& entry : JsonFields::members(bySlot.value)) {
+                const std::string key = entry.name;
                 const std::string context =
                     quoted("slot", slotName) + ", " + quoted("attachment", key);
-                if (!entry.value.IsObject()) {
+                if (!entry.value.isObject()) {
                     fields_.complain(context, "not an object, skipped");
                     continue;
                 }
@@ -236,7 +238,7 @@ private:
     }
 
     RegionAttachment readRegion(const SkeletonData& data, const std::string& key,
-                                const rapidjson::Value& map, const std::string& context) {
+                                const Json::Value& map, const std::string& context) {
         RegionAttachment attachment;
         attachment.name = key;
         attachment.path =
@@ -276,18 +278,18 @@ private:
         }
     }
 
-    void readAnimations(SkeletonData& data, const rapidjson::Value& root) {
-        const rapidjson::Value* animations = JsonFields::member(root, "animations");
+    void readAnimations(SkeletonData& data, const Json::Value& root) {
+        const Json::Value* animations = JsonFields::member(root, "animations");
         if (animations == nullptr) {
             return;
         }
-        if (!animations->IsObject()) {
+        if (!animations->isObject()) {
             fields_.complain("animations", "not an object, no animations");
             return;
         }
         AnimationJsonReader reader(fields_, data, majorVersion(data.version), unsupported_);
-        for (const auto& entry : animations->GetObject()) {
-            const std::string name = JsonFields::toString(entry.name);
+        for (const auto& entry : JsonFields::members(*animations)) {
+            const std::string name = entry.name;
             if (data.findAnimation(name) != nullptr) {
                 fields_.complain(quoted("animation", name), "duplicate name, skipped");
                 continue;
@@ -307,15 +309,23 @@ private:
 
 std::shared_ptr<const SkeletonData>
 SkeletonJsonReader::read(std::string_view json, const Atlas& atlas, const std::string& sourceName) {
-    rapidjson::Document document;
-    // Iterative parsing: nesting depth in a broken file cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
-        log("SkeletonJsonReader: %s: not JSON (%s at offset %zu), refused", sourceName.c_str(),
-            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    Json::Value document;
+    std::string errors;
+    bool parsed = false;
+    try {
+        parsed = parser->parse(json.data(), json.data() + json.size(), &document, &errors);
+    } catch (const std::exception& error) {
+        // The JSON library throws when nesting exceeds its depth limit.
+        errors = error.what();
+    }
+    if (!parsed) {
+        log("SkeletonJsonReader: %s: not JSON (%s), refused", sourceName.c_str(), errors.c_str());
         return nullptr;
     }
-    if (!document.IsObject()) {
+    if (!document.isObject()) {
         log("SkeletonJsonReader: %s: the document is not an object, refused", sourceName.c_str());
         return nullptr;
     }

@@ -1,0 +1,2 @@
+tavelorn_add_fuzzer(skeleton_atlas SOURCES skeleton_atlas.cpp LIBS tavelorn_engine_skeleton)
+tavelorn_add_fuzzer(skeleton_json SOURCES skeleton_json.cpp LIBS tavelorn_engine_skeleton)
