@@ -54,22 +54,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 void TextureCache::addImageAsync(const std::string& filename,
                                  std::function<void(Texture2D*)> callback) {
     const std::string path = keyFor(filename);
-    if (path.empty() || textures_.count(path) != 0) {
-        // Nothing to decode: still answered from the main-thread queue, as promised.
-        if (path.empty()) {
-            log("ERROR TextureCache: \"%s\" not found", filename.c_str());
-        }
-        MainThreadQueue::instance().post([this, path, callback = std::move(callback)] {
-            Texture2D* texture = path.empty() ? nullptr : getTextureForKey(path);
-            if (callback) {
-                callback(texture);
-            }
-        });
-        return;
+    if (path.empty()) {
+        log("ERROR TextureCache: \"%s\" not found", filename.c_str());
     }
+    // Even what needs no decoding goes through the worker, so that callbacks keep the order
+    // in which the loads were asked for.
+    const bool decode = !path.empty() && textures_.count(path) == 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(Request{path, std::move(callback)});
+        requests_.push_back(Request{path, std::move(callback), decode});
         if (!worker_.joinable()) {
             quit_ = false;
             worker_ = std::thread([this] { workerLoop(); });
@@ -93,7 +86,7 @@ void TextureCache::workerLoop() {
         // Decoding is the slow part and touches no shared state; the texture itself is made on
         // the main thread, the only one that may use the device.
         auto image = std::make_shared<Image>();
-        const bool decoded = image->initWithImageFile(request.fullPath);
+        const bool decoded = request.decode && image->initWithImageFile(request.fullPath);
         MainThreadQueue::instance().post([this, decoded, image, path = request.fullPath,
                                           callback = std::move(request.callback)] {
             Texture2D* texture = getTextureForKey(path);

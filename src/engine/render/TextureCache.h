@@ -50,8 +50,9 @@ public:
 
 private:
     struct Request {
-        std::string fullPath;
+        std::string fullPath; // empty: the file was not found
         std::function<void(Texture2D*)> callback;
+        bool decode = true; // false when the texture was cached already
     };
 
     void startWorker();
