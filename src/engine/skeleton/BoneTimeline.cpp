@@ -13,12 +13,12 @@ double cubic(double p0, double p1, double p2, double p3, double s) {
 
 // The curve's value where its time coordinate equals `time`. The reader keeps the control
 // times inside the segment, so the time coordinate never decreases and bisection finds the
-// one parameter; 40 halvings are below float resolution for any segment length.
+// one parameter; 24 halvings put it within float resolution of the segment.
 float bezierValue(const Keyframe& from, const Keyframe& to, int channel, float time) {
     const Keyframe::BezierControls& c = from.bezier[size_t(channel)];
     double low = 0.0;
     double high = 1.0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 24; ++i) {
         const double mid = 0.5 * (low + high);
         if (cubic(from.time, c.time1, c.time2, to.time, mid) < time) {
             low = mid;
