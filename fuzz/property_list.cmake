@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(property_list SOURCES property_list.cpp LIBS tavelorn_engine_render)
