@@ -15,7 +15,9 @@ namespace engine {
 ///
 /// Faults it reports (logged, and counted in getMisuseCount): using, updating or deleting a
 /// handle that does not exist (deleted, or made before the last contextLost).
-/// readPixels gives the colour of the last clear of the bound target.
+/// readPixels gives the colour of the last clear of the bound target. The record holds the
+/// draws since the current frame began (so a long headless run does not grow it), plus any made
+/// outside a frame since.
 class RecordingDevice : public RenderDevice {
 public:
     struct DrawCall {
@@ -79,6 +81,7 @@ public:
     void setScissor(bool enabled, int x, int y, int width, int height) override;
     void clear(bool color, const Color4F& clearColor, bool depth, bool stencil) override;
 
+    void beginFrame() override { drawCalls_.clear(); }
     void setDrawOwner(const Node* owner, unsigned short cameraFlag) override;
 
     Handle createFramebuffer(Handle colorTexture, int width, int height) override;

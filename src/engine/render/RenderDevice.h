@@ -138,6 +138,10 @@ public:
     size_t getDrawCallCount() const { return drawCalls_; }
     void resetDrawCallCount() { drawCalls_ = 0; }
 
+    /// A frame starts (Renderer::renderScene); the recording device forgets the previous
+    /// frame's draws here.
+    virtual void beginFrame() {}
+
     /// Who the next draws are for (the node of the command being run, the camera flag); kept
     /// by the recording device for tests, ignored by GL.
     virtual void setDrawOwner(const Node* owner, unsigned short cameraFlag) {

@@ -165,6 +165,7 @@ void Renderer::renderScene(Scene* scene) {
         return;
     }
     stats_ = RenderStats();
+    device_->beginFrame();
     device_->resetDrawCallCount();
 
     Scene* shown = scene;
