@@ -16,6 +16,8 @@ struct GlbFixture {
 
     /// Replaces the first occurrence of `from` in the JSON; false when it is not there.
     bool replace(const std::string& from, const std::string& to);
+    /// Puts real picture bytes (a PNG) in place of the placeholder.
+    void setPicture(const std::vector<uint8_t>& png);
     std::vector<uint8_t> build() const;
 
     std::string json;
@@ -81,6 +83,15 @@ inline GlbFixture::GlbFixture() {
            R"({"sampler":1,"target":{"node":1,"path":"rotation"}}],)"
            R"("samplers":[{"input":4,"output":5,"interpolation":"LINEAR"},)"
            R"({"input":4,"output":6,"interpolation":"STEP"}]}]})";
+}
+
+inline void GlbFixture::setPicture(const std::vector<uint8_t>& png) {
+    bin.resize(168);
+    bin.insert(bin.end(), png.begin(), png.end());
+    replace(R"("byteOffset":168,"byteLength":8})",
+            R"("byteOffset":168,"byteLength":)" + std::to_string(png.size()) + "}");
+    replace(R"("buffers":[{"byteLength":176}])",
+            R"("buffers":[{"byteLength":)" + std::to_string((bin.size() + 3) / 4 * 4) + "}]");
 }
 
 inline bool GlbFixture::replace(const std::string& from, const std::string& to) {

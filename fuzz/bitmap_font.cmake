@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(bitmap_font SOURCES bitmap_font.cpp LIBS tavelorn_engine_render)

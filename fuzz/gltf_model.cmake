@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(gltf_model SOURCES gltf_model.cpp LIBS tavelorn_engine_render)

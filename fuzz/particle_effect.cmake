@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(particle_effect SOURCES particle_effect.cpp LIBS tavelorn_engine_render)
