@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RecordingDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace rendertest {
 
