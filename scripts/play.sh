@@ -8,9 +8,8 @@ scripts/setup.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tavelorn
-if [ $# -eq 0 ]; then
-    # No window yet: run the headless core for ten seconds of game time.
-    echo "play.sh: the window and renderer are not built yet; running the headless core."
-    set -- --headless --frames 600
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "play.sh: no display here; running headless (ten seconds of game time)."
+    set -- --headless
 fi
 exec build/release/tavelorn "$@"

@@ -1,15 +1,20 @@
-// The desktop entry point: reads the command line and starts the Director.
+// The desktop entry point: reads the command line and starts the game in a window or headless.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
+#include "app/AssetFolders.h"
 #include "app/LaunchOptions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/base/Scene.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "progression/MissionLoader.h"
+#include "progression/Network.h"
 
 namespace {
 
@@ -19,6 +24,20 @@ constexpr long default_headless_frames = 600;
 void seedEverySource(uint32_t seed) {
     engine::Random::seed(seed);
     srand48(static_cast<long>(seed));
+    // Missions otherwise reseed lrand48 from the clock, which would make runs differ.
+    tavelorn::missions::MissionLoader::setReseedFromClock(false);
+}
+
+engine::PlatformOptions platformOptions(const tavelorn::LaunchOptions& options) {
+    engine::PlatformOptions platform;
+    platform.width = options.windowWidth;
+    platform.height = options.windowHeight;
+    platform.fullscreen = options.fullscreen;
+    platform.title = "Tavelorn";
+    platform.frames = options.frames.value_or(options.headless ? default_headless_frames : -1);
+    platform.screenshotFile = options.screenshotFile;
+    platform.screenshotFrame = options.screenshotFrame;
+    return platform;
 }
 
 } // namespace
@@ -41,18 +60,26 @@ int main(int argc, char** argv) {
     if (options->seed) {
         seedEverySource(*options->seed);
     }
-    if (!options->headless) {
-        engine::log("tavelorn: no window backend in this build yet; running headless");
+    if (!options->timeServer.empty()) {
+        tavelorn::Network::setTimeServer(options->timeServer);
+    }
+    tavelorn::AssetFolders::install(tavelorn::AssetFolders::findRoot());
+    if (options->headless) {
+        engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
     }
 
-    auto* director = engine::Director::getInstance();
-    director->setAnimationInterval(1.0 / 60.0);
-    director->runWithScene(engine::Scene::create());
-    const long frames = options->frames.value_or(default_headless_frames);
-    director->runHeadless(static_cast<int>(frames));
-
-    std::printf("{\"frames\":%u,\"seed\":%s}\n", director->getTotalFrames(),
-                options->seed ? std::to_string(*options->seed).c_str() : "null");
-    director->reset();
-    return 0;
+    int status = 0;
+    {
+        tavelorn::AppDelegate app;
+        const auto platform = platformOptions(*options);
+        status = options->headless ? engine::HeadlessPlatform::run(app, platform)
+                                   : engine::SdlPlatform::run(app, platform);
+        if (options->headless) {
+            std::printf("{\"frames\":%u,\"seed\":%s,\"status\":%d}\n",
+                        engine::Director::getInstance()->getTotalFrames(),
+                        options->seed ? std::to_string(*options->seed).c_str() : "null", status);
+        }
+        engine::Director::getInstance()->reset();
+    }
+    return status;
 }
