@@ -119,7 +119,7 @@ void Animation3D::evaluate(float time, std::vector<NodePose>& pose) const {
             continue;
         }
         NodePose& node = pose[channel.node];
-        float value[4];
+        float value[4] = {};
         switch (channel.path) {
         case Channel::Path::TRANSLATION:
             sample(channel, time, 3, value);
