@@ -217,7 +217,13 @@ void RecordingDevice::setCullFace(bool enabled, CullFace) {
 
 void RecordingDevice::setViewport(int, int, int, int) {}
 
-void RecordingDevice::setScissor(bool, int, int, int, int) {}
+void RecordingDevice::setScissor(bool enabled, int x, int y, int width, int height) {
+    scissor_ = enabled;
+    scissorBox_[0] = x;
+    scissorBox_[1] = y;
+    scissorBox_[2] = width;
+    scissorBox_[3] = height;
+}
 
 void RecordingDevice::clear(bool color, const Color4F& clearColor, bool, bool) {
     if (color) {
@@ -253,6 +259,8 @@ void RecordingDevice::record(Primitive mode, bool indexed, int first, int count)
     call.depthTest = depthTest_;
     call.depthWrite = depthWrite_;
     call.cullFace = cullFace_;
+    call.scissor = scissor_;
+    std::copy(scissorBox_, scissorBox_ + 4, call.scissorBox);
     call.attribs = attribs_;
     call.owner = owner_;
     call.cameraFlag = cameraFlag_;

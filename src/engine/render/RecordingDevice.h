@@ -33,6 +33,8 @@ public:
         bool depthTest = false;
         bool depthWrite = false;
         bool cullFace = false;
+        bool scissor = false;
+        int scissorBox[4] = {0, 0, 0, 0}; // x, y, width, height in pixels
         uint32_t attribs = 0;
         const Node* owner = nullptr;
         unsigned short cameraFlag = 0;
@@ -155,6 +157,8 @@ private:
     bool depthTest_ = false;
     bool depthWrite_ = false;
     bool cullFace_ = false;
+    bool scissor_ = false;
+    int scissorBox_[4] = {0, 0, 0, 0};
     uint32_t attribs_ = 0;
     const Node* owner_ = nullptr;
     unsigned short cameraFlag_ = 0;

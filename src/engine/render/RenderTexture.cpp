@@ -78,6 +78,7 @@ void RenderTexture::begin() {
         framebuffer_ = device().createFramebuffer(texture_->getName(), width_, height_);
     }
     began_ = true;
+    Renderer::getInstance()->setTargetSize(width_, height_);
     device().bindFramebuffer(framebuffer_);
     device().setViewport(0, 0, width_, height_);
     device().setScissor(false);
@@ -124,6 +125,7 @@ void RenderTexture::end() {
     int width = 0;
     int height = 0;
     device().getDefaultTargetSize(width, height);
+    Renderer::getInstance()->setTargetSize(width, height);
     device().setViewport(0, 0, width, height);
 }
 

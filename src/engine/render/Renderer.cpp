@@ -182,8 +182,10 @@ void Renderer::renderScene(Scene* scene) {
     int height = 0;
     device_->bindFramebuffer(0);
     device_->getDefaultTargetSize(width, height);
+    setTargetSize(width, height);
     device_->setViewport(0, 0, width, height);
     device_->setScissor(false);
+    clipping_.clear();
     device_->setDepthTest(true, true); // depth writes on, or the clear leaves depth alone
     device_->clear(true, clearColor_, true, true);
     configureDefaultCamera();
@@ -456,6 +458,58 @@ void Renderer::drawOverlay(uint8_t opacity, const Color4F& colour) {
     device_->clear(false, clearColor_, true, false);
     runCommands(passes_.back());
     passes_.pop_back();
+}
+
+void Renderer::pushClippingRectangle(const Mat4& transform, const Rect& rect) {
+    flushBatch();
+    int width = targetWidth_;
+    int height = targetHeight_;
+    if (width <= 0 || height <= 0) {
+        device_->getDefaultTargetSize(width, height);
+    }
+    const Mat4 toClip = passes_.empty() ? transform : passes_.back().viewProjection * transform;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 corner(i & 1 ? rect.getMaxX() : rect.getMinX(),
+                          i & 2 ? rect.getMaxY() : rect.getMinY(), 0.0f);
+        const Vec3 ndc = toClip.transformPoint(corner);
+        minX = std::min(minX, ndc.x);
+        maxX = std::max(maxX, ndc.x);
+        minY = std::min(minY, ndc.y);
+        maxY = std::max(maxY, ndc.y);
+    }
+    const int targetW = width;
+    const int targetH = height;
+    auto pixel = [](float ndc, int size) {
+        return static_cast<int>(std::lround((std::clamp(ndc, -1.0f, 1.0f) + 1.0f) / 2.0f * size));
+    };
+    Box box{pixel(minX, targetW), pixel(minY, targetH), 0, 0};
+    box.width = pixel(maxX, targetW) - box.x;
+    box.height = pixel(maxY, targetH) - box.y;
+    if (!clipping_.empty()) {
+        const Box& outer = clipping_.back();
+        const int x0 = std::max(box.x, outer.x);
+        const int y0 = std::max(box.y, outer.y);
+        const int x1 = std::min(box.x + box.width, outer.x + outer.width);
+        const int y1 = std::min(box.y + box.height, outer.y + outer.height);
+        box = Box{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    clipping_.push_back(box);
+    device_->setScissor(true, box.x, box.y, box.width, box.height);
+}
+
+void Renderer::popClippingRectangle() {
+    flushBatch();
+    if (clipping_.empty()) {
+        return;
+    }
+    clipping_.pop_back();
+    if (clipping_.empty()) {
+        device_->setScissor(false);
+    } else {
+        const Box& box = clipping_.back();
+        device_->setScissor(true, box.x, box.y, box.width, box.height);
+    }
 }
 
 bool Renderer::captureFrame(Image& image) {

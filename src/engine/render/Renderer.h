@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Mat4.h"
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/SceneRenderer.h"
 #include "engine/render/Color4F.h"
@@ -76,6 +77,19 @@ public:
     /// the running pass; always true outside a pass.
     bool checkVisibility(const Mat4& transform, float width, float height) const;
 
+    /// Clips the following draws of the pass to a rectangle of a node's content space (its
+    /// model transform given), intersected with any clipping already in force; pop restores
+    /// it. For ClippingRectangleNode's commands.
+    void pushClippingRectangle(const Mat4& transform, const Rect& rect);
+    void popClippingRectangle();
+
+    /// The size in pixels of the target being drawn into (the default target during a frame;
+    /// a RenderTexture sets its own between begin and end). 0 means the default target.
+    void setTargetSize(int width, int height) {
+        targetWidth_ = width;
+        targetHeight_ = height;
+    }
+
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }
     /// The scene's default camera (reconfigured each frame).
@@ -130,6 +144,13 @@ private:
     RenderStats stats_;
     RenderStats lastStats_;
     bool warnedNoPass_ = false;
+    // Scissor boxes in target pixels: x, y, width, height.
+    struct Box {
+        int x, y, width, height;
+    };
+    std::vector<Box> clipping_;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
 
     // The batch being filled: world-space vertices of consecutive triangles commands.
     const TrianglesCommand* batchFirst_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/base/Scene.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
@@ -220,6 +221,19 @@ TEST_F(OffscreenPictureTest, TheGameShadersBuildAndContextRecreationKeepsDrawing
     EXPECT_TRUE(near(frame().getPixel(160, 90), red));
     engine::Renderer::getInstance()->recreateContext();
     EXPECT_TRUE(near(frame().getPixel(160, 90), red)) << "drawn again with rebuilt objects";
+}
+
+TEST_F(OffscreenPictureTest, AClippingNodeCutsItsChildrenAtItsEdge) {
+    engine::ClippingRectangleNode* clip =
+        engine::ClippingRectangleNode::create(engine::Rect(0, 0, 50, 180));
+    Sprite* wide = Sprite::createWithTexture(texture(1, 1, {Color4B(255, 255, 0, 255)}));
+    wide->setScale(100.0f);
+    wide->setPosition(Vec2(50, 90)); // spans x 0..100
+    clip->addChild(wide);
+    scene_->addChild(clip);
+    const engine::Image image = frame();
+    EXPECT_TRUE(near(image.getPixel(25, 90), Color4B(255, 255, 0, 255)));
+    EXPECT_TRUE(near(image.getPixel(75, 90), Color4B(0, 0, 0, 255))) << "cut off";
 }
 
 class ColourApp : public engine::Application {
