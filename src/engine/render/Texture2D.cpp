@@ -97,6 +97,10 @@ void Texture2D::updateWithData(const uint8_t* rgba, int x, int y, int width, int
 
 void Texture2D::setTexParameters(const TextureParams& params) {
     params_ = params;
+    // A mipmap filter without mipmaps leaves the texture incomplete: GL samples black.
+    if (params_.usesMipmaps() && !hasMipmaps_) {
+        generateMipmap();
+    }
     if (name_ != 0) {
         device().setTextureParameters(name_, params_);
     }

@@ -46,6 +46,7 @@ public:
     const std::string& getPath() const { return path_; }
     bool hasPremultipliedAlpha() const { return false; }
 
+    /// A minification filter that samples mipmaps makes them first when there are none.
     void setTexParameters(const TextureParams& params);
     const TextureParams& getTexParameters() const { return params_; }
     /// Linear filters (keeping mipmaps when there are some) / nearest filters.

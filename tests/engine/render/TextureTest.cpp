@@ -127,6 +127,12 @@ TEST_F(TextureTest, ParametersAndMipmapsReachTheDeviceAndSurviveAContextLoss) {
 
     texture->setAliasTexParameters();
     EXPECT_EQ(texture->getTexParameters().minFilter, engine::gl::NEAREST_MIPMAP_NEAREST);
+
+    // Without mipmaps a mipmap filter would leave the texture incomplete (black on GL).
+    const engine::RefPtr<engine::Texture2D> plain(solidTexture(4, 4, Color4B()));
+    plain->setTexParameters(repeat);
+    EXPECT_TRUE(plain->hasMipmaps());
+    EXPECT_TRUE(device_->hasMipmaps(plain->getName()));
     EXPECT_EQ(texture->getTexParameters().magFilter, engine::gl::NEAREST);
 }
 
