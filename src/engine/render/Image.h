@@ -41,7 +41,7 @@ public:
 
     /// Pictures larger than this on either side are refused (a hostile header cannot make the
     /// decoder allocate gigabytes).
-    static constexpr int MAX_SIDE = 16384;
+    static constexpr int MAX_SIDE = 8192;
 
 private:
     int width_ = 0;
