@@ -31,6 +31,45 @@ Image checkerImage(int width, int height) {
     return image;
 }
 
+uint32_t crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body) {
+    auto be32 = [&png](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    };
+    be32(static_cast<uint32_t>(body.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    be32(crc32(png.data() + start, png.size() - start));
+}
+
+// A well-formed PNG header claiming a size; the pixel data never gets read.
+std::vector<uint8_t> pngHeaderClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            ihdr.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    }
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
+    appendChunk(png, "IHDR", ihdr);
+    appendChunk(png, "IDAT", {0x78, 0x01});
+    return png;
+}
+
 class TextureTest : public rendertest::RecordingTest {
 protected:
     void SetUp() override {
@@ -90,6 +129,11 @@ TEST_F(TextureTest, DamagedPicturesAreRefusedWithTheirName) {
     Image image;
     EXPECT_FALSE(image.initWithImageFile(path("absent.png")));
     EXPECT_TRUE(capture.contains("absent.png"));
+    // A valid header claiming a picture larger than any texture is refused before any pixel
+    // buffer is made.
+    const std::vector<uint8_t> claim = pngHeaderClaiming(Image::MAX_SIDE + 1, 1);
+    EXPECT_FALSE(image.initWithImageData(claim.data(), claim.size(), "claim"));
+    EXPECT_TRUE(capture.contains("size of 8193x1, refused"));
 }
 
 TEST_F(TextureTest, TexturesAboveTheMaximumSizeAreRefused) {
