@@ -18,12 +18,17 @@ namespace engine {
 /// opacity tint the sprite's colour.
 class ProgressTimer : public Node {
 public:
+    /// Only bars: the game has no radial timer.
+    enum class Type { BAR };
+
     /// Null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
 
     using Node::init;
     bool initWithSprite(Sprite* sprite);
 
+    void setType(Type type) { type_ = type; }
+    Type getType() const { return type_; }
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return sprite_.get(); }
     /// 0..100; values outside are clamped.
@@ -47,6 +52,7 @@ private:
     void updateQuad();
 
     RefPtr<Sprite> sprite_;
+    Type type_ = Type::BAR;
     float percentage_ = 0.0f;
     Vec2 midpoint_{0.0f, 0.5f};
     Vec2 barChangeRate_{1.0f, 0.0f};

@@ -112,8 +112,7 @@ inline std::vector<uint8_t> GlbFixture::build() const {
     while (body.size() % 4 != 0) {
         body.push_back(0);
     }
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    std::vector<uint8_t> out{'g', 'l', 'T', 'F'};
     glbdetail::put32(out, 2);
     glbdetail::put32(out, static_cast<uint32_t>(12 + 8 + text.size() + 8 + body.size()));
     glbdetail::put32(out, static_cast<uint32_t>(text.size()));
