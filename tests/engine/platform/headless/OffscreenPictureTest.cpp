@@ -168,6 +168,22 @@ TEST_F(OffscreenPictureTest, AGradientRunsFromTopToBottom) {
     EXPECT_LT(middle.r, bottom.r - 50);
 }
 
+TEST_F(OffscreenPictureTest, ASkyGradientUnderItsOwnOrthographicCameraFillsTheView) {
+    // The run's sky: a gradient of the visible size, child of an orthographic camera of that
+    // size with near plane 0, seen by that camera only.
+    engine::Camera* skyCamera = engine::Camera::createOrthographic(WIDTH, HEIGHT, 0, 5000);
+    skyCamera->setCameraFlag(engine::CameraFlag::USER1);
+    engine::LayerGradient* sky =
+        engine::LayerGradient::create(Color4B(44, 160, 195, 255), Color4B(253, 253, 231, 255));
+    sky->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    skyCamera->addChild(sky);
+    scene_->addChild(skyCamera);
+    const engine::Image image = frame();
+    EXPECT_TRUE(near(image.getPixel(5, 0), Color4B(44, 160, 195, 255), 4))
+        << describe(image.getPixel(5, 0));
+    EXPECT_TRUE(near(image.getPixel(WIDTH - 5, HEIGHT - 1), Color4B(253, 253, 231, 255), 4));
+}
+
 TEST_F(OffscreenPictureTest, AWorldCameraShowsItsNodesInPerspective) {
     engine::Camera* world = engine::Camera::createPerspective(67, 16.0f / 9.0f, 10, 10000);
     world->setCameraFlag(engine::CameraFlag::USER2);
