@@ -34,7 +34,8 @@ public:
     bool initWithFade(float fade, float minSegment, float stroke, const Color3B& color,
                       Texture2D* texture);
 
-    /// Moves the head of the ribbon (not the node) and starts the ribbon.
+    /// Moves the head of the ribbon (not the node) and starts the ribbon. Set both coordinates
+    /// this way: setPositionX/Y take the other one from the node, which stays at the origin.
     void setPosition(const Vec2& position) override;
     using Node::setPosition;
     const Vec2& getHeadPosition() const { return head_; }

@@ -22,10 +22,11 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Embedded pictures become textures once per picture, kept for the life of the process, so
-// every system made from one file shares its texture (and batches).
+// Embedded pictures become textures once per picture, kept for the life of the process (never
+// destroyed, like the texture cache, so no texture is released after the rendering context is
+// gone), so every system made from one file shares its texture (and batches).
 Texture2D* embeddedTexture(const ParticleConfig& config) {
-    static std::map<std::pair<std::string, uLong>, RefPtr<Texture2D>> cache;
+    static auto& cache = *new std::map<std::pair<std::string, uLong>, RefPtr<Texture2D>>();
     const uLong checksum = crc32(0L, config.textureImageData.data(),
                                  static_cast<uInt>(config.textureImageData.size()));
     const auto key = std::make_pair(config.textureFileName, checksum);

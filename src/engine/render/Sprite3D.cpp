@@ -50,7 +50,9 @@ Texture2D* modelTexture(const std::shared_ptr<const ModelData>& model, int image
         std::vector<RefPtr<Texture2D>> textures;
         std::vector<bool> tried;
     };
-    static std::map<const ModelData*, Entry> cache;
+    // Never destroyed, like the texture cache: textures must not be released after the
+    // rendering context is gone at exit.
+    static auto& cache = *new std::map<const ModelData*, Entry>();
     if (image < 0 || static_cast<size_t>(image) >= model->images.size()) {
         return nullptr;
     }
