@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/LayerGradient.h"
@@ -250,6 +251,37 @@ TEST_F(OffscreenPictureTest, AClippingNodeCutsItsChildrenAtItsEdge) {
     const engine::Image image = frame();
     EXPECT_TRUE(near(image.getPixel(25, 90), Color4B(255, 255, 0, 255)));
     EXPECT_TRUE(near(image.getPixel(75, 90), Color4B(0, 0, 0, 255))) << "cut off";
+}
+
+TEST_F(OffscreenPictureTest, TheSceneryFogShaderSeesEyeDistances) {
+    // sprite_fog fades towards its haze colour with the distance from the eye: a plant on the
+    // terrain (15 units away) keeps its colour, one on the far hills (about 60 away) is hazy.
+    const std::string shaders = std::string(TAVELORN_SOURCE_DIR) + "/assets/common/shaders/";
+    engine::GLProgram* program = engine::GLProgram::createWithFilenames(
+        shaders + "sprite_fog.vert", shaders + "sprite_fog.frag");
+    ASSERT_NE(program, nullptr);
+    engine::GLProgramState* fog = engine::GLProgramState::create(program);
+    engine::Camera* world = engine::Camera::createPerspective(67, 16.0f / 9.0f, 10, 10000);
+    world->setCameraFlag(engine::CameraFlag::USER2);
+    world->setPosition3D(engine::Vec3(0, 0, 15));
+    scene_->addChild(world);
+    const Color4B red(200, 0, 0, 255);
+    auto plant = [&](float x, float z, float scale) {
+        Sprite* sprite = Sprite::createWithTexture(texture(1, 1, {red}));
+        sprite->setGLProgramState(fog);
+        sprite->setScale(scale);
+        sprite->setPosition3D(engine::Vec3(x, 0, z));
+        sprite->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER2));
+        scene_->addChild(sprite);
+    };
+    plant(-3, 0, 2);
+    plant(12, -45, 8); // 60 units from the eye, still on the right of the view
+    const engine::Image image = frame();
+    const Color4B nearPlant = image.getPixel(160 - 24, 90);
+    EXPECT_TRUE(near(nearPlant, red, 4)) << describe(nearPlant);
+    const Color4B farPlant = image.getPixel(160 + 24, 90);
+    EXPECT_GT(farPlant.g, 120) << "hazy: " << describe(farPlant);
+    EXPECT_GT(farPlant.r, 150) << describe(farPlant);
 }
 
 class ColourApp : public engine::Application {
