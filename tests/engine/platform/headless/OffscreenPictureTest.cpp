@@ -16,6 +16,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/CustomCommand.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Image.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/VertexBuffer.h"
 #include "engine/render/gl/EglOffscreenContext.h"
 #include "engine/render/gl/GLDevice.h"
 
@@ -282,6 +284,76 @@ TEST_F(OffscreenPictureTest, TheSceneryFogShaderSeesEyeDistances) {
     const Color4B farPlant = image.getPixel(160 + 24, 90);
     EXPECT_GT(farPlant.g, 120) << "hazy: " << describe(farPlant);
     EXPECT_GT(farPlant.r, 150) << describe(farPlant);
+}
+
+// Draws a textured strip from vertex buffers in a custom command, the way the terrain does.
+class StripNode : public engine::Node {
+public:
+    static StripNode* create(engine::GLProgramState* state, engine::Texture2D* texture) {
+        auto* node = new StripNode();
+        node->state_ = engine::RefPtr<engine::GLProgramState>(state);
+        node->texture_ = engine::RefPtr<engine::Texture2D>(texture);
+        const float positions[] = {-1, 1, -1, -1, 1, 1, 1, -1};
+        const float texCoords[] = {0, 0, 0, 1, 1, 0, 1, 1};
+        node->positions_ =
+            engine::RefPtr<engine::VertexBuffer>(engine::VertexBuffer::create(8, 1000));
+        node->texCoords_ =
+            engine::RefPtr<engine::VertexBuffer>(engine::VertexBuffer::create(8, 1000));
+        node->positions_->updateVertices(positions, 4, 0);
+        node->texCoords_->updateVertices(texCoords, 4, 0);
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override {
+        command_.init(0, transform, flags);
+        command_.setCallback([this, renderer, transform] {
+            using engine::RenderDevice;
+            RenderDevice& device = *renderer->getDevice();
+            device.enableVertexAttribs(RenderDevice::ATTRIB_FLAG_POS_COLOR_TEX);
+            device.bindTexture(0, texture_->getName());
+            state_->apply(transform);
+            device.bindBuffer(RenderDevice::BufferTarget::ARRAY, positions_->getVBO());
+            device.vertexAttribPointer(RenderDevice::ATTRIB_POSITION, 2,
+                                       RenderDevice::DataType::FLOAT, false, 8, nullptr);
+            device.bindBuffer(RenderDevice::BufferTarget::ARRAY, texCoords_->getVBO());
+            device.vertexAttribPointer(RenderDevice::ATTRIB_TEX_COORD, 2,
+                                       RenderDevice::DataType::FLOAT, false, 8, nullptr);
+            device.drawArrays(RenderDevice::Primitive::TRIANGLE_STRIP, 0, 4);
+            device.bindBuffer(RenderDevice::BufferTarget::ARRAY, 0);
+        });
+        renderer->addCommand(&command_);
+    }
+
+private:
+    engine::RefPtr<engine::GLProgramState> state_;
+    engine::RefPtr<engine::Texture2D> texture_;
+    engine::RefPtr<engine::VertexBuffer> positions_;
+    engine::RefPtr<engine::VertexBuffer> texCoords_;
+    engine::CustomCommand command_;
+};
+
+TEST_F(OffscreenPictureTest, ACustomCommandDrawsBufferedStripsWithTheTerrainShader) {
+    const std::string shaders = std::string(TAVELORN_SOURCE_DIR) + "/assets/common/shaders/";
+    engine::GLProgram* program = engine::GLProgram::createWithFilenames(shaders + "mesh_fog.vert",
+                                                                        shaders + "mesh_fog.frag");
+    ASSERT_NE(program, nullptr);
+    engine::Camera* world = engine::Camera::createPerspective(67, 16.0f / 9.0f, 10, 10000);
+    world->setCameraFlag(engine::CameraFlag::USER2);
+    world->setPosition3D(engine::Vec3(0, 0, 15));
+    scene_->addChild(world);
+    StripNode* strip = StripNode::create(engine::GLProgramState::create(program),
+                                         texture(1, 1, {Color4B(0, 180, 0, 255)}));
+    strip->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER2));
+    strip->setPosition(Vec2(2, 0));
+    scene_->addChild(strip);
+    const engine::Image image = frame();
+    // Two units right of the eye's axis at 15 units: about 18 pixels right of the centre.
+    EXPECT_TRUE(near(image.getPixel(178, 90), Color4B(0, 180, 0, 255), 4))
+        << describe(image.getPixel(178, 90));
+    EXPECT_TRUE(near(image.getPixel(140, 90), Color4B(0, 0, 0, 255))) << "left of the strip";
+    engine::Renderer::getInstance()->recreateContext();
+    EXPECT_TRUE(near(frame().getPixel(178, 90), Color4B(0, 180, 0, 255), 4))
+        << "buffers and program made again with their content";
 }
 
 class ColourApp : public engine::Application {
