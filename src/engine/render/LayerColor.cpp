@@ -27,8 +27,10 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    return initWithColor(color, visible.width, visible.height);
+    // The design size, not the visible size: at the origin it covers the visible area
+    // wherever cover-and-crop puts it (the visible origin is not 0 when the sides are cropped).
+    const Size design = Director::getInstance()->getWinSize();
+    return initWithColor(color, design.width, design.height);
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

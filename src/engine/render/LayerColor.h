@@ -8,8 +8,9 @@
 
 namespace engine {
 
-/// A layer filled with one colour (its colour and opacity; the size of the visible area unless
-/// given). Subclasses may colour the corners one by one (LayerGradient).
+/// A layer filled with one colour (its colour and opacity). Its size is the design size unless
+/// given, so at the origin it fills the screen whatever cover-and-crop shows of the design
+/// area. Subclasses may colour the corners one by one (LayerGradient).
 class LayerColor : public Layer {
 public:
     static LayerColor* create();

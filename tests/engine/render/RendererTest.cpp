@@ -269,6 +269,20 @@ TEST_F(RendererTest, DefaultCameraShowsTheVisibleDesignAreaOneToOne) {
     }
 }
 
+TEST_F(RendererTest, AColourLayerCoversTheVisibleAreaWhereverItIsCropped) {
+    director()->setFrameSize(800, 600); // 4:3 on the wide design: the sides are cropped
+    director()->setDesignResolutionSize(1280, 720);
+    engine::LayerColor* layer = engine::LayerColor::create(Color4B(58, 43, 11, 255));
+    const engine::Rect box = layer->getBoundingBox();
+    const Vec2 origin = director()->getVisibleOrigin();
+    const engine::Size visible = director()->getVisibleSize();
+    EXPECT_EQ(origin, Vec2(160, 0));
+    EXPECT_LE(box.getMinX(), origin.x);
+    EXPECT_GE(box.getMaxX(), origin.x + visible.width);
+    EXPECT_LE(box.getMinY(), origin.y);
+    EXPECT_GE(box.getMaxY(), origin.y + visible.height);
+}
+
 TEST_F(RendererTest, AFadeDrawsItsColourOverTheSceneUntilItEnds) {
     engine::Scene* first = runScene();
     first->addChild(namedSprite("old"));
