@@ -222,23 +222,31 @@ void Renderer::renderCameraPass(Node* root, Camera* camera, const Mat4& rootTran
         device_->setDepthTest(true, true);
         device_->clear(false, clearColor_, true, false);
     }
-    Pass pass;
+    Pass& pass = pushPass(camera);
+    Director* director = Director::getInstance();
+    const unsigned short previousFlag = director->getVisitingCameraFlag();
+    director->setVisitingCameraFlag(pass.cameraFlag);
+    root->visit(this, rootTransform, 0);
+    runCommands(pass);
+    director->setVisitingCameraFlag(previousFlag);
+    popPass();
+    ++stats_.cameraPasses;
+}
+
+Renderer::Pass& Renderer::pushPass(Camera* camera) {
+    if (passes_.size() == passStorage_.size()) {
+        passStorage_.emplace_back();
+    }
+    Pass& pass = passStorage_[passes_.size()];
     pass.camera = camera;
     pass.cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
     pass.view = camera->getViewMatrix();
     pass.projection = camera->getProjectionMatrix();
     pass.viewProjection = pass.projection * pass.view;
     pass.frustum = Frustum(pass.viewProjection);
-    passes_.push_back(std::move(pass));
-
-    Director* director = Director::getInstance();
-    const unsigned short previousFlag = director->getVisitingCameraFlag();
-    director->setVisitingCameraFlag(passes_.back().cameraFlag);
-    root->visit(this, rootTransform, 0);
-    runCommands(passes_.back());
-    director->setVisitingCameraFlag(previousFlag);
-    passes_.pop_back();
-    ++stats_.cameraPasses;
+    pass.commands.clear();
+    passes_.push_back(&pass);
+    return pass;
 }
 
 void Renderer::addCommand(RenderCommand* command) {
@@ -252,19 +260,19 @@ void Renderer::addCommand(RenderCommand* command) {
         }
         return;
     }
-    passes_.back().commands.push_back(command);
+    passes_.back()->commands.push_back(command);
 }
 
 Camera* Renderer::getVisitingCamera() const {
-    return passes_.empty() ? nullptr : passes_.back().camera;
+    return passes_.empty() ? nullptr : passes_.back()->camera;
 }
 
 const Mat4& Renderer::getViewMatrix() const {
-    return passes_.empty() ? Mat4::IDENTITY : passes_.back().view;
+    return passes_.empty() ? Mat4::IDENTITY : passes_.back()->view;
 }
 
 const Mat4& Renderer::getProjectionMatrix() const {
-    return passes_.empty() ? Mat4::IDENTITY : passes_.back().projection;
+    return passes_.empty() ? Mat4::IDENTITY : passes_.back()->projection;
 }
 
 bool Renderer::checkVisibility(const Mat4& transform, float width, float height) const {
@@ -273,13 +281,20 @@ bool Renderer::checkVisibility(const Mat4& transform, float width, float height)
     }
     AABB box(Vec3(0, 0, 0), Vec3(width, height, 0));
     box.transform(transform);
-    return passes_.back().frustum.intersects(box);
+    return passes_.back()->frustum.intersects(box);
 }
 
 // --- Running the queue ---------------------------------------------------------------------------
 
 void Renderer::runCommands(Pass& pass) {
-    std::vector<RenderCommand*> negative, opaque3D, transparent3D, zero, positive;
+    for (auto& group : pass.groups) {
+        group.clear();
+    }
+    std::vector<RenderCommand*>& negative = pass.groups[0];
+    std::vector<RenderCommand*>& opaque3D = pass.groups[1];
+    std::vector<RenderCommand*>& transparent3D = pass.groups[2];
+    std::vector<RenderCommand*>& zero = pass.groups[3];
+    std::vector<RenderCommand*>& positive = pass.groups[4];
     for (RenderCommand* command : pass.commands) {
         const float z = command->getGlobalOrder();
         if (command->is3D() && z == 0.0f) {
@@ -333,7 +348,7 @@ void Renderer::runGroup(const std::vector<RenderCommand*>& group, int depthMode)
             continue;
         }
         flushBatch();
-        device_->setDrawOwner(command->getOwner(), passes_.back().cameraFlag);
+        device_->setDrawOwner(command->getOwner(), passes_.back()->cameraFlag);
         static_cast<CustomCommand*>(command)->execute();
         // Whatever the callback left bound, the next batch sets its own state; depth is the
         // group's.
@@ -422,7 +437,7 @@ void Renderer::flushBatch() {
     device_->vertexAttribPointer(RenderDevice::ATTRIB_TEX_COORD, 2, Type::FLOAT, false,
                                  sizeof(Vertex),
                                  reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
-    device_->setDrawOwner(first->getOwner(), passes_.empty() ? 0 : passes_.back().cameraFlag);
+    device_->setDrawOwner(first->getOwner(), passes_.empty() ? 0 : passes_.back()->cameraFlag);
     device_->drawElements(RenderDevice::Primitive::TRIANGLES,
                           static_cast<int>(batchIndices_.size()), Type::UNSIGNED_SHORT, nullptr);
     device_->bindBuffer(Target::ARRAY, 0);
@@ -447,17 +462,10 @@ void Renderer::drawOverlay(uint8_t opacity, const Color4F& colour) {
     command.init(0.0f, getWhiteTexture()->getName(), getDefaultProgramState(),
                  BlendFunc::ALPHA_NON_PREMULTIPLIED,
                  {&quad.tl, TrianglesCommand::QUAD_INDICES, 4, 6}, Mat4::IDENTITY, 0);
-    Pass pass;
-    pass.camera = defaultCamera_.get();
-    pass.view = pass.camera->getViewMatrix();
-    pass.projection = pass.camera->getProjectionMatrix();
-    pass.viewProjection = pass.projection * pass.view;
-    pass.frustum = Frustum(pass.viewProjection);
+    Pass& pass = pushPass(defaultCamera_.get());
     pass.commands.push_back(&command);
-    passes_.push_back(std::move(pass));
-    device_->clear(false, clearColor_, true, false);
-    runCommands(passes_.back());
-    passes_.pop_back();
+    runCommands(pass);
+    popPass();
 }
 
 void Renderer::pushClippingRectangle(const Mat4& transform, const Rect& rect) {
@@ -467,7 +475,7 @@ void Renderer::pushClippingRectangle(const Mat4& transform, const Rect& rect) {
     if (width <= 0 || height <= 0) {
         device_->getDefaultTargetSize(width, height);
     }
-    const Mat4 toClip = passes_.empty() ? transform : passes_.back().viewProjection * transform;
+    const Mat4 toClip = passes_.empty() ? transform : passes_.back()->viewProjection * transform;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
         const Vec3 corner(i & 1 ? rect.getMaxX() : rect.getMinX(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -121,9 +122,14 @@ private:
         Mat4 viewProjection;
         Frustum frustum;
         std::vector<RenderCommand*> commands;
+        // negative z, opaque 3-D, transparent 3-D, zero, positive z
+        std::vector<RenderCommand*> groups[5];
     };
 
     Renderer();
+    /// A pass from the pool (storage is reused from frame to frame: no allocation once warm).
+    Pass& pushPass(Camera* camera);
+    void popPass() { passes_.pop_back(); }
     void configureDefaultCamera();
     void runCommands(Pass& pass);
     void runGroup(const std::vector<RenderCommand*>& group, int depthMode);
@@ -139,7 +145,8 @@ private:
     std::vector<Camera*> cameras_;
     RefPtr<Camera> defaultCamera_;
     RefPtr<Texture2D> whiteTexture_;
-    std::vector<Pass> passes_;
+    std::deque<Pass> passStorage_;
+    std::vector<Pass*> passes_;
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStats stats_;
     RenderStats lastStats_;
