@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/AssetFolders.h"
 #include "app/LaunchOptions.h"
+#include "app/shared/AssetFolders.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"

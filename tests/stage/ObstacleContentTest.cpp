@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 #include <json/json.h>
 
+#include "app/shared/AssetFolders.h"
 #include "engine/base/FileUtils.h"
 #include "stage/ObstacleFactory.h"
 #include "stage/ObstacleImage.h"
@@ -27,29 +28,11 @@ using tavelorn::ObstacleNames;
 
 const std::string assets = TAVELORN_ASSETS_DIR;
 
-// The search folders of the asset manifest, in order.
-const char* const searchFolders[] = {
-    "common/sheets/",
-    "common/fonts/",
-    "common/spine/",
-    "common/layer/",
-    "common/missions/",
-    "common/3d/",
-    "common/particles/",
-    "common/shaders/",
-    "common/complex_obstacles/",
-    "common/simple_obstacles/",
-    "common/attachables/",
-    "common/",
-    "audio_ios_mac/",
-    "audio_android/",
-};
-
 const tavelorn::ObstaclesLoader& library() {
     static const tavelorn::ObstaclesLoader* loaded = [] {
         engine::FileUtils files;
         files.setDefaultResourceRootPath(assets);
-        for (const char* folder : searchFolders) {
+        for (const auto& folder : tavelorn::AssetFolders::searchOrder()) {
             files.addSearchPath(folder);
         }
         auto* result = new tavelorn::ObstaclesLoader();

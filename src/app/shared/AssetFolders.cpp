@@ -1,4 +1,4 @@
-#include "app/AssetFolders.h"
+#include "app/shared/AssetFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
