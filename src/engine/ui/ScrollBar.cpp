@@ -72,7 +72,8 @@ void ScrollBar::refresh(const Size& viewSize, float contentLength, float offset,
         setVisible(false);
         return;
     }
-    setVisible(true);
+    // A faded-out bar is not drawn at all.
+    setVisible(getShownOpacity() > 0);
     const float margin = vertical ? fromCorner_.y : fromCorner_.x;
     const float track = std::max(0.0f, viewLength - 2.0f * margin);
     const float range = contentLength - viewLength;

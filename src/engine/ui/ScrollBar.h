@@ -16,7 +16,8 @@ namespace engine::ui {
 /// content is in view, its place where. A vertical bar runs up the right edge, a horizontal
 /// one along the bottom; the position from the corner (bottom-right for vertical, bottom-left
 /// for horizontal) is the distance from the side edge to the bar's middle line and from the
-/// ends of the edge to the bar's ends. Hidden while everything fits in the view.
+/// ends of the edge to the bar's ends. Hidden (not drawn) while everything fits in the view
+/// and while faded out.
 ///
 /// Auto-hide (on by default): the bar shows while the content moves and fades out 0.2 s after
 /// it stops.

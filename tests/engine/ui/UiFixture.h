@@ -1,0 +1,177 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Scene.h"
+#include "engine/base/Touch.h"
+#include "engine/render/Color4B.h"
+#include "engine/render/RecordingDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Widget.h"
+
+namespace uitest {
+
+/// A recording device that also notes the scissor rectangle each draw was made under.
+class ScissorDevice : public engine::RecordingDevice {
+public:
+    struct Scissor {
+        bool enabled = false;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    using RecordingDevice::RecordingDevice;
+
+    void setScissor(bool enabled, int x, int y, int width, int height) override {
+        current_ = {enabled, x, y, width, height};
+        RecordingDevice::setScissor(enabled, x, y, width, height);
+    }
+    void beginFrame() override {
+        RecordingDevice::beginFrame();
+        atDraw.clear();
+    }
+    /// Parallel to getDrawCalls().
+    std::vector<Scissor> atDraw;
+
+protected:
+    void doDrawArrays(Primitive mode, int first, int count) override {
+        atDraw.push_back(current_);
+        RecordingDevice::doDrawArrays(mode, first, count);
+    }
+    void doDrawElements(Primitive mode, int count, DataType type, const void* offset) override {
+        atDraw.push_back(current_);
+        RecordingDevice::doDrawElements(mode, count, type, offset);
+    }
+
+private:
+    Scissor current_;
+};
+
+/// One finger: each down() is a new touch, as the platforms make them; phases go through the
+/// Director's event dispatcher.
+class Finger {
+public:
+    explicit Finger(int id = 0) : id_(id) {}
+
+    void down(float x, float y) {
+        touch_ = engine::RefPtr<engine::Touch>(engine::Touch::create());
+        touch_->setTouchInfo(id_, x, y);
+        send(engine::EventTouch::EventCode::BEGAN);
+    }
+    void move(float x, float y) {
+        touch_->setTouchInfo(id_, x, y);
+        send(engine::EventTouch::EventCode::MOVED);
+    }
+    void up() { send(engine::EventTouch::EventCode::ENDED); }
+    void cancel() { send(engine::EventTouch::EventCode::CANCELLED); }
+    engine::Touch* touch() const { return touch_.get(); }
+
+private:
+    void send(engine::EventTouch::EventCode code) {
+        engine::EventTouch event(code);
+        event.setTouches({touch_.get()});
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    int id_;
+    engine::RefPtr<engine::Touch> touch_;
+};
+
+/// A clean Director at 1280 x 720 drawing through a recording device, a running scene, and
+/// sprite frames made on demand. Every engine object made by a test must be gone at the end.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director()->reset();
+        auto device = std::make_unique<ScissorDevice>(1280, 720);
+        device_ = device.get();
+        engine::Renderer* renderer = engine::Renderer::getInstance();
+        renderer->setDevice(std::move(device));
+        director()->setSceneRenderer(renderer);
+        // Shared objects the renderer makes once (its default camera, white texture, programs)
+        // are made by one frame before counting.
+        engine::Scene* warmUp = engine::Scene::create();
+        warmUp->addChild(engine::Sprite::createWithTexture(renderer->getWhiteTexture()));
+        director()->runWithScene(warmUp);
+        director()->mainLoop();
+        director()->reset();
+        liveBefore_ = engine::Ref::getLiveObjectCount();
+        scene = engine::Scene::create();
+        director()->runWithScene(scene);
+    }
+
+    void TearDown() override {
+        director()->reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        EXPECT_EQ(engine::Ref::getLiveObjectCount(), liveBefore_) << "engine objects leaked";
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static void frames(int count) { director()->runHeadless(count); }
+
+    /// A sprite frame of its own solid texture under the name; returns the texture.
+    static engine::Texture2D* addFrame(const std::string& name, int width, int height,
+                                       engine::Color4B color = {255, 255, 255, 255}) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = color.r;
+            pixels[i + 1] = color.g;
+            pixels[i + 2] = color.b;
+            pixels[i + 3] = color.a;
+        }
+        auto* texture = new engine::Texture2D();
+        texture->initWithData(pixels.data(), width, height);
+        texture->autorelease();
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(
+                texture, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
+            name);
+        return texture;
+    }
+
+    /// The textures drawn in one new frame, in order.
+    std::vector<engine::RenderDevice::Handle> drawnTextures() {
+        device_->clearDrawCalls();
+        director()->mainLoop();
+        std::vector<engine::RenderDevice::Handle> textures;
+        for (const auto& call : device_->getDrawCalls()) {
+            textures.push_back(call.texture);
+        }
+        return textures;
+    }
+
+    /// Records the touch events a widget reports, as "began", "moved", "ended", "canceled".
+    static void journalTouches(engine::ui::Widget* widget, std::vector<std::string>& journal) {
+        widget->addTouchEventListener(
+            [&journal](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                using Type = engine::ui::Widget::TouchEventType;
+                journal.push_back(type == Type::BEGAN   ? "began"
+                                  : type == Type::MOVED ? "moved"
+                                  : type == Type::ENDED ? "ended"
+                                                        : "canceled");
+            });
+    }
+
+    engine::Scene* scene = nullptr;
+    ScissorDevice* device_ = nullptr;
+
+private:
+    size_t liveBefore_ = 0;
+};
+
+} // namespace uitest
