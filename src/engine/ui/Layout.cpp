@@ -1,31 +1,12 @@
 #include "engine/ui/Layout.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/base/CreateObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/LayoutArrangement.h"
 
 namespace engine::ui {
-namespace {
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const float minX = std::max(a.getMinX(), b.getMinX());
-    const float minY = std::max(a.getMinY(), b.getMinY());
-    const float maxX = std::min(a.getMaxX(), b.getMaxX());
-    const float maxY = std::min(a.getMaxY(), b.getMaxY());
-    return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
-}
-
-void applyScissor(RenderDevice* device, bool enabled, const Rect& rect) {
-    device->setScissor(enabled, static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y),
-                       static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
-}
-
-} // namespace
 
 Layout* Layout::create() {
     return createObjectWith(new Layout(), [&](Layout& object) { return object.init(); });
@@ -158,82 +139,23 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
         visitClipped(renderer, parentTransform, parentFlags);
         return;
     }
-    clipActive_ = false;
     Widget::visit(renderer, parentTransform, parentFlags);
-}
-
-bool Layout::getActiveClipRect(Rect& rect) const {
-    if (clipActive_) {
-        rect = clipRect_;
-    }
-    return clipActive_;
-}
-
-bool Layout::enclosingClip(Rect& rect) const {
-    for (Widget* ancestor = getWidgetParent(); ancestor != nullptr;
-         ancestor = ancestor->getWidgetParent()) {
-        if (ancestor->isClippingChildren()) {
-            if (auto* layout = dynamic_cast<Layout*>(ancestor)) {
-                return layout->getActiveClipRect(rect);
-            }
-        }
-    }
-    return false;
 }
 
 void Layout::visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    Camera* camera = renderer->getVisitingCamera();
-    // A camera outside the scene draws into a render texture, whose pixels the device does not
-    // tell: its draws are left unclipped rather than cut at a wrong place.
-    const bool onScreen =
-        camera != nullptr && (camera == renderer->getDefaultCamera() || camera->isRunning());
-    if (!onScreen) {
-        clipActive_ = false;
-        Widget::visit(renderer, parentTransform, parentFlags);
-        return;
-    }
-    RenderDevice* device = renderer->getDevice();
-    int targetWidth = 0;
-    int targetHeight = 0;
-    device->getDefaultTargetSize(targetWidth, targetHeight);
-    const Mat4 world = parentTransform * getNodeToParentTransform();
-    const Mat4 viewProjection = renderer->getProjectionMatrix() * renderer->getViewMatrix();
-    const Size& size = getContentSize();
-    float minX = INFINITY;
-    float minY = INFINITY;
-    float maxX = -INFINITY;
-    float maxY = -INFINITY;
-    for (const Vec2& corner :
-         {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-        const Vec3 ndc =
-            viewProjection.transformPoint(world.transformPoint(Vec3(corner.x, corner.y, 0)));
-        const float x = (ndc.x + 1.0f) / 2.0f * static_cast<float>(targetWidth);
-        const float y = (ndc.y + 1.0f) / 2.0f * static_cast<float>(targetHeight);
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    }
-    // Whole pixels that the rectangle touches, so that nothing inside is cut.
-    Rect rect(std::floor(minX + 0.01f), std::floor(minY + 0.01f), 0.0f, 0.0f);
-    rect.size = Size(std::max(0.0f, std::ceil(maxX - 0.01f) - rect.origin.x),
-                     std::max(0.0f, std::ceil(maxY - 0.01f) - rect.origin.y));
-    Rect outer;
-    const bool nested = enclosingClip(outer);
-    if (nested) {
-        rect = intersection(rect, outer);
-    }
-    clipActive_ = true;
-    clipRect_ = rect;
-
-    beginClip_.init(getGlobalZOrder());
+    // The renderer turns the content rectangle into a scissor box of the target being drawn
+    // (screen or render texture) when the command runs, inside any clipping around it.
+    const Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Rect region(Vec2(), getContentSize());
+    beginClip_.init(getGlobalZOrder(), transform, parentFlags);
     beginClip_.setOwner(this);
-    beginClip_.setCallback([device, rect] { applyScissor(device, true, rect); });
+    beginClip_.setCallback(
+        [renderer, transform, region] { renderer->pushClippingRectangle(transform, region); });
     renderer->addCommand(&beginClip_);
     Widget::visit(renderer, parentTransform, parentFlags);
-    endClip_.init(getGlobalZOrder());
+    endClip_.init(getGlobalZOrder(), transform, parentFlags);
     endClip_.setOwner(this);
-    endClip_.setCallback([device, nested, outer] { applyScissor(device, nested, outer); });
+    endClip_.setCallback([renderer] { renderer->popClippingRectangle(); });
     renderer->addCommand(&endClip_);
 }
 

@@ -23,9 +23,9 @@ namespace engine::ui {
 /// forceDoLayout() does it at once. Positions set by hand on arranged widgets hold until then.
 ///
 /// Clipping (off by default): the children are drawn only inside the layout's content
-/// rectangle (a scissor rectangle on screen; draws into a render texture are not clipped), and
-/// a touch outside it reaches none of them. Clipping covers the commands of global z-order equal
-/// to the layout's. The anchor is the lower-left corner.
+/// rectangle (the renderer's clipping rectangle: a scissor box of the target, inside any
+/// clipping around it), and a touch outside it reaches none of them. Clipping covers the
+/// commands of global z-order equal to the layout's. The anchor is the lower-left corner.
 class Layout : public Widget {
 public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
@@ -54,10 +54,6 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-    /// The scissor rectangle of the latest drawing pass, in target pixels (lower-left origin),
-    /// and whether there was one (tests and nested clipping).
-    bool getActiveClipRect(Rect& rect) const;
-
 protected:
     Layout() = default;
     ~Layout() override = default;
@@ -71,15 +67,12 @@ private:
     bool needsLayout() const;
     void rememberLayout();
     void visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
-    bool enclosingClip(Rect& rect) const;
 
     Type type_ = Type::ABSOLUTE;
     bool clipping_ = false;
     bool layoutDirty_ = true;
     std::vector<std::pair<const Widget*, uint64_t>> arranged_;
 
-    bool clipActive_ = false;
-    Rect clipRect_;
     CustomCommand beginClip_;
     CustomCommand endClip_;
 };

@@ -304,9 +304,10 @@ float ScrollView::slopDistance() const {
     return pixels / std::max(director->getDesignScale(), 0.01f);
 }
 
-void ScrollView::beginTracking(Touch* touch, bool viaChild) {
+void ScrollView::beginTracking(Touch* touch, Widget* sender) {
     activeTouch_ = touch;
-    viaChild_ = viaChild;
+    viaChild_ = sender != nullptr;
+    trackedSender_ = RefPtr<Widget>(sender);
     slopPassed_ = false;
     startLocation_ = touch->getLocation();
     lastLocation_ = startLocation_;
@@ -315,19 +316,40 @@ void ScrollView::beginTracking(Touch* touch, bool viaChild) {
 
 void ScrollView::endTracking() {
     activeTouch_ = nullptr;
+    trackedSender_.reset();
     handleRelease();
 }
 
+void ScrollView::abandonTracking() {
+    // The finger's speed is not known any more: no inertia.
+    activeTouch_ = nullptr;
+    trackedSender_.reset();
+    axisX_.release(clock_);
+    axisY_.release(clock_);
+    stopAutoScroll();
+}
+
+bool ScrollView::isTrackingStale() const {
+    // The end of a touch that its holder no longer holds will never come.
+    if (activeTouch_ == nullptr) {
+        return false;
+    }
+    return viaChild_ ? !trackedSender_->holdsTouch(activeTouch_) : !holdsTouch(activeTouch_);
+}
+
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
+    const RefPtr<ScrollView> keep(this);
+    if (isTrackingStale()) {
+        abandonTracking();
+    }
     if (activeTouch_ != nullptr) {
         return false;
     }
-    const RefPtr<ScrollView> keep(this);
     if (!Layout::onTouchBegan(touch, event)) {
         return false;
     }
     if (isTouchInProgress()) {
-        beginTracking(touch, false);
+        beginTracking(touch, nullptr);
     }
     return true;
 }
@@ -365,8 +387,11 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     const RefPtr<ScrollView> keep(this);
     switch (type) {
     case TouchEventType::BEGAN:
+        if (isTrackingStale()) {
+            endTracking();
+        }
         if (activeTouch_ == nullptr) {
-            beginTracking(touch, true);
+            beginTracking(touch, sender);
         }
         return;
     case TouchEventType::MOVED: {
@@ -427,6 +452,9 @@ void ScrollView::handleRelease() {
 
 void ScrollView::step(float dt) {
     clock_ += dt;
+    if (isTrackingStale()) {
+        abandonTracking();
+    }
     axisX_.step(dt);
     axisY_.step(dt);
     applyInnerPosition(dt);
@@ -440,9 +468,7 @@ void ScrollView::onEnter() {
 
 void ScrollView::onExit() {
     if (activeTouch_ != nullptr) {
-        activeTouch_ = nullptr;
-        axisX_.release(clock_);
-        axisY_.release(clock_);
+        abandonTracking();
     }
     Layout::onExit();
 }

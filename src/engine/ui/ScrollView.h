@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color3B.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollAxis.h"
 
@@ -128,8 +129,10 @@ protected:
     void applyInnerPosition(float dt = 0.0f);
 
 private:
-    void beginTracking(Touch* touch, bool viaChild);
+    void beginTracking(Touch* touch, Widget* sender);
     void endTracking();
+    void abandonTracking();
+    bool isTrackingStale() const;
     void refreshBounds();
     float slopDistance() const;
     void refreshBarVisibility();
@@ -147,6 +150,7 @@ private:
     // The finger being followed; compared, never read, once its touch is over.
     const Touch* activeTouch_ = nullptr;
     bool viaChild_ = false;
+    RefPtr<Widget> trackedSender_;
     bool slopPassed_ = false;
     Vec2 startLocation_;
     Vec2 lastLocation_;

@@ -130,15 +130,24 @@ void Widget::yieldTouch() {
     setHighlighted(false);
 }
 
+bool Widget::holdsTouch(const Touch* touch) const {
+    return listener_ && listener_->hasClaimed(touch);
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event*) {
+    const RefPtr<Widget> keep(this);
+    if (touchInProgress_ && !holdsTouch(currentTouch_)) {
+        finishTouch();
+        emitTouchEvent(TouchEventType::CANCELED);
+    }
     const Vec2 location = touch->getLocation();
     if (!touchEnabled_ || !enabled_ || touchInProgress_ || !isRunning() || !isAncestorsEnabled() ||
         !hitTest(location) || isClippedOut(location)) {
         return false;
     }
-    const RefPtr<Widget> keep(this);
     touchInProgress_ = true;
     touchYielded_ = false;
+    currentTouch_ = touch;
     touchBegan_ = location;
     touchMoved_ = location;
     setHighlighted(true);
@@ -190,6 +199,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
 
 void Widget::finishTouch() {
     touchInProgress_ = false;
+    currentTouch_ = nullptr;
     touchYielded_ = false;
     setHighlighted(false);
 }

@@ -92,6 +92,10 @@ public:
     void yieldTouch();
     /// Whether a touch is claimed and not yet over.
     bool isTouchInProgress() const { return touchInProgress_; }
+    /// Whether the widget's listener holds the touch: claimed, and its end not yet delivered.
+    /// The dispatcher drops a touch that ends while the widget is hidden or paused without
+    /// telling it; such a touch is taken as cancelled when the next one begins.
+    bool holdsTouch(const Touch* touch) const;
 
     // --- Look
     // --------------------------------------------------------------------------------------
@@ -161,6 +165,8 @@ private:
     bool propagateTouches_ = true;
     bool touchInProgress_ = false;
     bool touchYielded_ = false;
+    // Compared, never read: it may be gone once its touch is over.
+    const Touch* currentTouch_ = nullptr;
     Vec2 touchBegan_;
     Vec2 touchMoved_;
     Vec2 touchEnded_;

@@ -278,6 +278,21 @@ TEST_F(ButtonTest, AButtonAddedAgainAfterCleanupStillTakesTouches) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, ATouchLostWhileHiddenCountsAsCancelledAtTheNextOne) {
+    Button* button = addButton();
+    frames(1);
+    Finger finger;
+    finger.down(300, 200);
+    button->setVisible(false);
+    finger.up(); // the dispatcher drops it without a word
+    button->setVisible(true);
+    frames(1);
+    finger.down(300, 200);
+    finger.up();
+    EXPECT_EQ(journal, (std::vector<std::string>{"began", "canceled", "began", "ended"}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, TitleTakesItsFontSizeAndColourAndSitsInTheMiddle) {
     Button* button = addButton();
     button->setTitleText("play");

@@ -175,6 +175,20 @@ TEST_F(ScrollViewTest, AFlingIntoAnEdgeOvershootsWithBounceAndStopsAtItWithout) 
     }
 }
 
+TEST_F(ScrollViewTest, ADragLostWhileHiddenEndsAndTheViewScrollsAgain) {
+    Finger finger;
+    finger.down(200, 250);
+    dragBy(finger, {200, 250}, 0, 50, 5);
+    view->setVisible(false);
+    finger.up(); // never reaches the hidden view
+    view->setVisible(true);
+    frames(1);
+    EXPECT_FALSE(view->isScrolling());
+    const float before = y();
+    slowDrag(0, 40);
+    EXPECT_FLOAT_EQ(y(), before + 40.0f);
+}
+
 TEST_F(ScrollViewTest, TimedScrollsReachTheirTargetLinearlyOrEasedOut) {
     view->scrollToBottom(1.0f, false);
     frames(30);
@@ -265,11 +279,11 @@ TEST_F(ScrollViewChildTest, ContentIsClippedToTheViewOnScreen) {
     struct Case {
         engine::Size frame;
         engine::Size design;
-        uitest::ScissorDevice::Scissor expected;
+        std::vector<int> box; // x, y, width, height in pixels
     };
     const std::vector<Case> cases = {
-        {{1280, 720}, {1280, 720}, {true, 100, 100, 200, 300}},
-        {{1920, 1080}, {1280, 720}, {true, 150, 150, 300, 450}},
+        {{1280, 720}, {1280, 720}, {100, 100, 200, 300}},
+        {{1920, 1080}, {1280, 720}, {150, 150, 300, 450}},
     };
     auto* outside =
         engine::Sprite::createWithTexture(engine::Renderer::getInstance()->getWhiteTexture());
@@ -281,14 +295,12 @@ TEST_F(ScrollViewChildTest, ContentIsClippedToTheViewOnScreen) {
         device_->setDefaultTargetSize(static_cast<int>(c.frame.width),
                                       static_cast<int>(c.frame.height));
         drawnTextures();
-        ASSERT_EQ(device_->atDraw.size(), 2u);
-        const auto& inside = device_->atDraw[0]; // the button
-        EXPECT_TRUE(inside.enabled);
-        EXPECT_EQ(inside.x, c.expected.x);
-        EXPECT_EQ(inside.y, c.expected.y);
-        EXPECT_EQ(inside.width, c.expected.width);
-        EXPECT_EQ(inside.height, c.expected.height);
-        EXPECT_FALSE(device_->atDraw[1].enabled); // the sprite beside the view
+        const auto& calls = device_->getDrawCalls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].owner, button->getRendererNormal());
+        EXPECT_TRUE(calls[0].scissor);
+        EXPECT_EQ(std::vector<int>(calls[0].scissorBox, calls[0].scissorBox + 4), c.box);
+        EXPECT_FALSE(calls[1].scissor); // the sprite beside the view
     }
 }
 

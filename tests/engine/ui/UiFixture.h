@@ -24,44 +24,6 @@
 
 namespace uitest {
 
-/// A recording device that also notes the scissor rectangle each draw was made under.
-class ScissorDevice : public engine::RecordingDevice {
-public:
-    struct Scissor {
-        bool enabled = false;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
-
-    using RecordingDevice::RecordingDevice;
-
-    void setScissor(bool enabled, int x, int y, int width, int height) override {
-        current_ = {enabled, x, y, width, height};
-        RecordingDevice::setScissor(enabled, x, y, width, height);
-    }
-    void beginFrame() override {
-        RecordingDevice::beginFrame();
-        atDraw.clear();
-    }
-    /// Parallel to getDrawCalls().
-    std::vector<Scissor> atDraw;
-
-protected:
-    void doDrawArrays(Primitive mode, int first, int count) override {
-        atDraw.push_back(current_);
-        RecordingDevice::doDrawArrays(mode, first, count);
-    }
-    void doDrawElements(Primitive mode, int count, DataType type, const void* offset) override {
-        atDraw.push_back(current_);
-        RecordingDevice::doDrawElements(mode, count, type, offset);
-    }
-
-private:
-    Scissor current_;
-};
-
 /// One finger: each down() is a new touch, as the platforms make them; phases go through the
 /// Director's event dispatcher.
 class Finger {
@@ -98,7 +60,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         director()->reset();
-        auto device = std::make_unique<ScissorDevice>(1280, 720);
+        auto device = std::make_unique<engine::RecordingDevice>(1280, 720);
         device_ = device.get();
         engine::Renderer* renderer = engine::Renderer::getInstance();
         renderer->setDevice(std::move(device));
@@ -168,7 +130,7 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
-    ScissorDevice* device_ = nullptr;
+    engine::RecordingDevice* device_ = nullptr;
 
 private:
     size_t liveBefore_ = 0;
