@@ -321,12 +321,14 @@ void ScrollView::endTracking() {
 }
 
 void ScrollView::abandonTracking() {
-    // The finger's speed is not known any more: no inertia.
+    // The finger's speed is not known any more: no inertia, but whatever a release settles
+    // (a page to snap to) still happens.
     activeTouch_ = nullptr;
     trackedSender_.reset();
     axisX_.release(clock_);
     axisY_.release(clock_);
     stopAutoScroll();
+    handleRelease();
 }
 
 bool ScrollView::isTrackingStale() const {

@@ -22,9 +22,11 @@ class ScrollBar;
 /// Touch is on from the start. A drag that begins on the view scrolls it at once along the
 /// direction(s) it scrolls; one that begins on a widget inside it (which hands its touches on,
 /// see Widget) scrolls it once the finger has moved 8 density-independent points along the
-/// scrolling direction, and that widget's touch then ends as CANCELED. One finger at a time.
-/// Bounce and inertia (both on by default) are those of ScrollAxis, stepped every frame the
-/// view is running. Touches of the view itself are swallowed and handed on like any widget's.
+/// scrolling direction, and that widget's touch then ends as CANCELED. One finger at a time; a
+/// finger lost while the view or that widget was hidden lets go of the content (no inertia) on
+/// the next frame. Bounce and inertia (both on by default) are those of ScrollAxis, stepped
+/// every frame the view is running. Touches of the view itself are swallowed and handed on like
+/// any widget's; the view takes the touches handed to it and hands them no further.
 ///
 /// Scroll bars (on by default): one per scrolling direction, see ScrollBar.
 class ScrollView : public Layout {

@@ -124,6 +124,21 @@ TEST_F(PageViewTest, RemovingPagesKeepsTheCurrentPageWherePossible) {
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
 }
 
+TEST_F(PageViewTest, ADragLostWhileHiddenStillEndsOnAPage) {
+    Finger finger;
+    finger.down(300, 200);
+    for (int i = 1; i <= 5; ++i) {
+        frames(1);
+        finger.move(300 - 30.0f * i, 200);
+    }
+    pages->setVisible(false);
+    finger.up();
+    pages->setVisible(true);
+    frames(30);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    EXPECT_FLOAT_EQ(x(), -600.0f);
+}
+
 TEST_F(PageViewTest, AButtonOnAPageLosesItsPressWhenTheDragTurnsThePage) {
     auto* buy = engine::ui::Button::create("buy.png");
     buy->setPosition(300, 200);
