@@ -390,7 +390,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     switch (type) {
     case TouchEventType::BEGAN:
         if (isTrackingStale()) {
-            endTracking();
+            abandonTracking();
         }
         if (activeTouch_ == nullptr) {
             beginTracking(touch, sender);
