@@ -21,6 +21,7 @@
 #include "particles/ParticleEffects.h"
 #include "review/ContactSheet.h"
 #include "review/WorldStrip.h"
+#include "skeletons/SkeletonAsset.h"
 
 namespace assetgen {
 
@@ -52,6 +53,9 @@ bool Generator::run() {
     tasks.push_back({"particles", [this] { return writeParticles(); }});
     tasks.push_back({"fonts", [this] { return writeFonts(); }});
     tasks.push_back({"models", [this] { return writeModels(); }});
+    for (Task& t : skeletonTasks()) {
+        tasks.push_back(std::move(t));
+    }
     if (!options_.skipAudio) {
         for (Task& t : audioTasks()) {
             tasks.push_back(std::move(t));
@@ -172,6 +176,29 @@ bool Generator::writeModels() {
         ok = writeFile(root_ / "common" / "3d" / m.name, m.bytes) && ok;
     }
     return ok;
+}
+
+std::vector<Task> Generator::skeletonTasks() {
+    using Maker = bool (*)(skel::SkeletonAsset&);
+    const std::pair<const char*, Maker> makers[] = {
+        {"running skeleton", skel::makeRunningSkeleton},
+        {"push skeleton", skel::makePushSkeleton},
+        {"menu skeleton", skel::makeMenuSkeleton},
+    };
+    std::vector<Task> tasks;
+    for (const auto& [name, make] : makers) {
+        tasks.push_back({name, [this, make] {
+                             skel::SkeletonAsset asset;
+                             if (!make(asset)) {
+                                 return false;
+                             }
+                             const auto dir = root_ / "common" / "spine";
+                             return writeFile(dir / (asset.stem + ".json"), asset.json) &&
+                                    writeFile(dir / (asset.stem + ".atlas"), asset.atlas) &&
+                                    writeFile(dir / (asset.stem + ".png"), encodePng(asset.page));
+                         }});
+    }
+    return tasks;
 }
 
 std::vector<Task> Generator::audioTasks() {

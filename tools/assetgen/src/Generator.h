@@ -25,6 +25,7 @@ private:
     bool writeParticles();
     bool writeFonts();
     bool writeModels();
+    std::vector<Task> skeletonTasks();
     std::vector<Task> audioTasks();
     bool writeReview();
     std::vector<const RenderedFrame*> framesOf(SheetGroup group) const;

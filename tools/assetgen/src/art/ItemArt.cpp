@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/Draw.h"
+#include "art/ItemLook.h"
 
 namespace assetgen {
 
@@ -12,20 +13,7 @@ namespace {
 using namespace draw;
 namespace pal = palette;
 
-struct Quality {
-    const char* suffix;
-    Colour metal;
-    Colour trim;
-    Colour gem;
-    Colour glow;
-    int sparkles;
-};
-
-const Quality qualities[] = {
-    {"normal", rgb(184, 120, 64), rgb(120, 74, 36), rgb(200, 180, 150), rgb(255, 230, 170, 0.0), 0},
-    {"rare", rgb(176, 194, 214), rgb(90, 110, 140), pal::blue, rgb(90, 160, 255, 0.55), 2},
-    {"epic", pal::gold, pal::goldDark, pal::purple, rgb(190, 90, 255, 0.7), 5},
-};
+using Quality = ItemLook;
 
 constexpr double line = 4;
 
@@ -97,7 +85,7 @@ void head(cairo_t* cr, double w, double h, const Quality& q) {
     cairo_curve_to(cr, w * 0.9, h * 0.2, w * 0.92, h * 0.12, w * 0.9, h * 0.08);
     cairo_curve_to(cr, w * 0.6, h * 0.0, w * 0.3, h * 0.05, w * 0.25, h * 0.3);
     cairo_close_path(cr);
-    setColour(cr, q.sparkles == 0 ? pal::terracotta : q.sparkles < 4 ? pal::blue : pal::purple);
+    setColour(cr, q.crest);
     fillOutlined(cr, line);
     cairo_move_to(cr, w * 0.25, h * 0.45);
     cairo_curve_to(cr, w * 0.25, h * 0.18, w * 0.75, h * 0.15, w * 0.78, h * 0.45);
@@ -201,12 +189,25 @@ void boots(cairo_t* cr, double w, double h, const Quality& q) {
 
 } // namespace
 
+const ItemLook* itemLooks() {
+    static const ItemLook looks[itemLookCount] = {
+        {"normal", rgb(184, 120, 64), rgb(120, 74, 36), rgb(200, 180, 150), rgb(255, 230, 170, 0.0),
+         palette::terracotta, 0},
+        {"rare", rgb(176, 194, 214), rgb(90, 110, 140), palette::blue, rgb(90, 160, 255, 0.55),
+         palette::blue, 2},
+        {"epic", palette::gold, palette::goldDark, palette::purple, rgb(190, 90, 255, 0.7),
+         palette::purple, 5},
+    };
+    return looks;
+}
+
 void addItemFrames(std::vector<FrameSpec>& frames) {
     using Draw = void (*)(cairo_t*, double, double, const Quality&);
     const std::pair<const char*, Draw> slots[] = {
         {"chest", chest}, {"head", head}, {"wrist", wrist}, {"boots", boots}};
     for (const auto& [stem, paint] : slots) {
-        for (const Quality& q : qualities) {
+        for (int i = 0; i < itemLookCount; ++i) {
+            const Quality& q = itemLooks()[i];
             frames.push_back({std::string(stem) + "_" + q.suffix + ".png", SheetGroup::Menu, 180,
                               180, [paint, &q](cairo_t* cr, double w, double h) {
                                   glow(cr, w, h, q);
