@@ -46,6 +46,7 @@ TEST(AssetManifest, EveryGeneratedAssetResolves) {
     for (const auto& [model, animations] : m.models) {
         names.push_back(model);
     }
+    names.insert(names.end(), m.skeletons.begin(), m.skeletons.end());
     for (const auto& [set, sheets] : m.sheetSets) {
         names.insert(names.end(), sheets.textures.begin(), sheets.textures.end());
         names.insert(names.end(), sheets.frameLists.begin(), sheets.frameLists.end());
@@ -92,8 +93,7 @@ TEST_P(OtherAssetsTest, AreComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, OtherAssetsTest,
-                         ::testing::Values(Group{"skeletons", &AssetManifest::skeletons},
-                                           Group{"missions", &AssetManifest::missions},
+                         ::testing::Values(Group{"missions", &AssetManifest::missions},
                                            Group{"obstacle scenes",
                                                  &AssetManifest::obstacleScenes}),
                          [](const auto& info) {
@@ -144,7 +144,7 @@ TEST(AssetManifest, NamesInTheCodeAreProvided) {
     const std::set<std::string> frames = framesOfLargeSet();
     const std::set<std::string> runtime(m.writtenAtRunTime.begin(), m.writtenAtRunTime.end());
     std::set<std::string> pending; // names of other issues' groups that have no file yet
-    for (const auto* group : {&m.skeletons, &m.missions, &m.obstacleScenes}) {
+    for (const auto* group : {&m.missions, &m.obstacleScenes}) {
         if (missing(*group).size() == group->size()) {
             for (const std::string& f : *group) {
                 pending.insert(std::filesystem::path(f).filename().string());

@@ -46,7 +46,7 @@ AnimationBuilder::Mode AnimationBuilder::modeOf(const std::string& bone,
 namespace {
 
 // A Catmull-Rom slope, flattened at a turning point so the curve never passes a key's value.
-double slope(double t0, double v0, double t1, double v1, double t2, double v2) {
+double slope(double t0, double v0, double v1, double t2, double v2) {
     const double in = v1 - v0;
     const double out = v2 - v1;
     if (in * out <= 0) {
@@ -104,7 +104,7 @@ Animation AnimationBuilder::build() const {
                     slopes[comp].push_back(0);
                     continue;
                 }
-                slopes[comp].push_back(slope(tp, vp, keys_[k].first, value(k, comp), tn, vn));
+                slopes[comp].push_back(slope(tp, vp, value(k, comp), tn, vn));
             }
         }
         for (std::size_t k = 0; k < n; ++k) {

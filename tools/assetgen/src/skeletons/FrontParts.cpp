@@ -263,7 +263,7 @@ void bracer(cairo_t* cr, const ItemLook& look) {
 }
 
 void sandalFront(cairo_t* cr) {
-    roundedRect(cr, -42, -ankleHeight - 6, 84, 12, 6);
+    roundedRect(cr, -42, -ankleHeight + 1, 84, 11, 5);
     setColour(cr, body::sandal);
     fillOutlined(cr, detailWidth);
 }
