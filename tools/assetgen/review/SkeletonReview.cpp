@@ -22,6 +22,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/RecordingDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gl/EglOffscreenContext.h"
 #include "engine/render/gl/GLDevice.h"
 #include "engine/skeleton/Animation.h"
@@ -289,9 +290,9 @@ int main(int argc, char** argv) {
         return code;
     };
     std::string whyNot;
-    // One context for the whole run, never torn down: textures released at exit still free
-    // their objects through it.
-    engine::EglOffscreenContext* context =
+    // One context for the whole run, kept to the end of the process: objects released at exit
+    // still free themselves through it, and Mesa's driver is never unloaded under them.
+    static engine::EglOffscreenContext* const context =
         engine::EglOffscreenContext::create(kFrameWidth, kFrameHeight, &whyNot).release();
     if (context == nullptr) {
         std::printf("skeleton review: no offscreen OpenGL ES here (%s); no pictures drawn\n",
@@ -330,7 +331,8 @@ int main(int argc, char** argv) {
                         std::filesystem::path(outDir) / (spec.stem + "_looks.png")) &&
              ok;
     }
-    // Back to a device that needs no context before the context's objects are freed.
+    director()->reset();
+    engine::TextureCache::getInstance().removeAllTextures();
     engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
     std::printf("skeleton review: pictures in %s\n", outDir.c_str());
     return finish(ok ? 0 : 1);
