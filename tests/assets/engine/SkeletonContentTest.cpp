@@ -379,7 +379,7 @@ TEST(SkeletonPlacement, FiguresStandWhereTheGamePutsThem) {
         float maxWidth;
     };
     const Case cases[] = {
-        {"skeleton", "Run", -312.5f, 0.004f, 2.0f, 2.6f, 2.0f},
+        {"skeleton", "Run", -312.5f, 0.004f, 2.0f, 2.6f, 2.4f},
         {"tavelorn_gameplay_push", "pushLoop", -312.5f, 0.004f, 1.6f, 2.6f, 2.4f},
         {"tavelorn_menu", "menu_idle", 0.0f, 0.4f, 300.0f, 440.0f, 260.0f},
     };

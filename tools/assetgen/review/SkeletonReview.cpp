@@ -55,9 +55,10 @@ struct Look {
 
 struct SkeletonSpec {
     std::string stem;
-    float scale;   // on the sheet
-    bool mirrored; // shown turned round, as the game shows it
-    float ground;  // where the soles are, in skeleton units
+    float scale;     // on the sheet
+    float gameScale; // pixels per unit on a phone 1080 pixels high; 0: as large as the sheet
+    bool mirrored;   // shown turned round, as the game shows it
+    float ground;    // where the soles are, in skeleton units
     std::vector<Look> looks;
 };
 
@@ -83,8 +84,11 @@ Attachments menuLook(const std::string& q) {
 
 std::vector<SkeletonSpec> skeletons() {
     return {
+        // The run's camera shows about 20 m over the screen's height: 0.004 m per unit is
+        // 0.22 px per unit on 1080 lines.
         {"skeleton",
          0.3f,
+         0.218f,
          false,
          -313,
          {{"bare", {}},
@@ -93,6 +97,7 @@ std::vector<SkeletonSpec> skeletons() {
           {"epic", runningLook("epic")}}},
         {"tavelorn_gameplay_push",
          0.3f,
+         0.218f,
          true,
          -313,
          {{"bare", {}},
@@ -101,6 +106,7 @@ std::vector<SkeletonSpec> skeletons() {
           {"epic", pushLook("epic", "foot_epic3", "foot_epic2")}}},
         {"tavelorn_menu",
          0.2f,
+         0.0f,
          false,
          0,
          {{"bare", {}},
@@ -233,11 +239,13 @@ bool looksSheet(engine::EglOffscreenContext& context,
                 const std::vector<std::pair<std::string, double>>& moments,
                 const std::filesystem::path& out) {
     resetRenderer(context);
-    const float scale = spec.scale * 2.2f;
+    // The push figure is wider than it is tall.
+    const float scale = spec.scale * (spec.mirrored ? 1.8f : 2.2f);
     const int cellW = 340;
     const int cellH = 620;
+    const int gameRow = spec.gameScale > 0 ? 200 : 0;
     const int w = int(spec.looks.size()) * cellW;
-    const int h = kHeader + int(moments.size()) * cellH;
+    const int h = kHeader + int(moments.size()) * cellH + gameRow;
     engine::Scene* scene = engine::Scene::create();
     rectangle(scene, kPaper, 0, 0, kFrameWidth, kFrameHeight);
     const float top = float(kFrameHeight);
@@ -260,6 +268,24 @@ bool looksSheet(engine::EglOffscreenContext& context,
                 scene->addChild(node);
             }
             text(scene, spec.looks[l].name + ", " + animation->name, 15, x + 12, rowBottom + 24);
+        }
+    }
+    if (gameRow > 0) {
+        // The first moment again, at the size a phone shows it.
+        const float rowBottom = top - float(h);
+        const engine::Animation* animation = data->findAnimation(moments.front().first);
+        for (size_t l = 0; animation != nullptr && l < spec.looks.size(); ++l) {
+            const float x = float(l * cellW);
+            rectangle(scene, kCell, x + 4, rowBottom + 4, cellW - 8, gameRow - 8);
+            const float groundY = rowBottom + 40;
+            rectangle(scene, kGround, x + 12, groundY - 1, cellW - 24, 2);
+            engine::SkeletonNode* node = figure(data, spec, spec.looks[l], *animation,
+                                                moments.front().second, spec.gameScale);
+            if (node != nullptr) {
+                node->setPosition(x + cellW / 2.0f, groundY - spec.ground * spec.gameScale);
+                scene->addChild(node);
+            }
+            text(scene, "at phone size", 15, x + 12, rowBottom + 20);
         }
     }
     return capture(scene, w, h, out);

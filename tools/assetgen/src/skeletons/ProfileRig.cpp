@@ -131,22 +131,28 @@ Pose planted(Pose pose, double lift) {
     return pose;
 }
 
-Pose bothFeetDown(Pose pose) {
-    pose.y += ground - lowestOfLeg(hipOf(pose), -pose.turn, pose.legFront);
-    // Halve the swing until the back foot's lowest point sits on the ground.
-    double low = pose.legBack.hip, high = 0;
-    if (lowestOfLeg(hipOf(pose), -pose.turn, pose.legBack) <= ground) {
+Pose footDown(Pose pose, Leg swinging) {
+    Pose::Leg& moving = swinging == Leg::Back ? pose.legBack : pose.legFront;
+    const Pose::Leg& standing = swinging == Leg::Back ? pose.legFront : pose.legBack;
+    pose.y += ground - lowestOfLeg(hipOf(pose), -pose.turn, standing);
+    if (lowestOfLeg(hipOf(pose), -pose.turn, moving) <= ground) {
         return planted(pose);
     }
+    // Halve the swing until the moving foot's lowest point sits on the ground.
+    double low = moving.hip, high = 0;
     for (int i = 0; i < 30; ++i) {
-        pose.legBack.hip = (low + high) / 2;
-        if (lowestOfLeg(hipOf(pose), -pose.turn, pose.legBack) > ground) {
-            low = pose.legBack.hip;
+        moving.hip = (low + high) / 2;
+        if (lowestOfLeg(hipOf(pose), -pose.turn, moving) > ground) {
+            low = moving.hip;
         } else {
-            high = pose.legBack.hip;
+            high = moving.hip;
         }
     }
     return pose;
+}
+
+Pose bothFeetDown(Pose pose) {
+    return footDown(pose, Leg::Back);
 }
 
 Pose centred(Pose pose) {

@@ -49,8 +49,11 @@ Frame frame(const Pose& pose);
 double lowestPoint(const Pose& pose);
 /// The pose moved up or down so that its lowest point is `lift` above the ground.
 Pose planted(Pose pose, double lift = 0);
-/// The pose with the back foot brought down to the ground as well, by swinging the back leg
-/// toward straight down: a stance with both feet on the ground.
+/// The pose standing on one leg with the other foot brought down to the ground as well, by
+/// swinging that leg toward straight down: a stance with both feet on the ground.
+enum class Leg { Back, Front };
+Pose footDown(Pose pose, Leg swinging);
+/// footDown with the back leg swinging.
 Pose bothFeetDown(Pose pose);
 /// The pose with its hips moved so that the middle of the body's extent lies on the root: a
 /// curled-up figure then turns about its own middle.

@@ -27,26 +27,39 @@ constexpr double runCycle = 0.6;
 
 // --- Poses ------------------------------------------------------------------------------------
 
+// The run: the front foot lands ahead (contact), passes under the body (passing), pushes off
+// behind while the other knee comes through (flight), and the other foot lands.
 Pose runContact() {
     Pose p;
-    p.lean = 14;
+    p.lean = 15;
     p.nod = -8;
-    p.armBack = {48, 80};
-    p.armFront = {-42, 72};
-    p.legBack = {-30, 48, -30};
-    p.legFront = {36, 16, 10};
-    return bothFeetDown(p);
+    p.armBack = {56, 86};
+    p.armFront = {-52, 78};
+    p.legBack = {-36, 62, -40};
+    p.legFront = {32, 14, 8};
+    return planted(p);
 }
 
 Pose runPassing() {
     Pose p;
+    p.lean = 17;
+    p.nod = -8;
+    p.armBack = {10, 90};
+    p.armFront = {-6, 84};
+    p.legBack = {22, 116, -24};
+    p.legFront = {0, 34, 2};
+    return planted(p);
+}
+
+Pose runFlight() {
+    Pose p;
     p.lean = 16;
     p.nod = -8;
-    p.armBack = {8, 88};
-    p.armFront = {-8, 80};
-    p.legBack = {28, 112, -25};
-    p.legFront = {0, 32, 2};
-    return planted(p);
+    p.armBack = {-36, 80};
+    p.armFront = {40, 84};
+    p.legBack = {48, 70, -10};
+    p.legFront = {-34, 26, -38};
+    return planted(p, 18);
 }
 
 // Curled up into a ball about the root, so that turning the figure rolls the ball.
@@ -69,25 +82,28 @@ Pose tuckOnGround(double turn) {
     return p;
 }
 
+// Low on the ground, leaning back: the front leg stretched out with its heel on the ground,
+// the back one folded under, one hand trailing on the ground and the other up for balance.
 Pose slideLow() {
     Pose p;
-    p.lean = -32;
-    p.nod = 16;
-    p.armBack = {96, 40};
-    p.armFront = {-52, 12};
-    p.legFront = {82, 6, 18};
-    p.legBack = {-6, 142, -30};
-    return planted(p);
+    p.lean = -38;
+    p.nod = 20;
+    p.armBack = {104, 36};
+    p.armFront = {-64, 10};
+    p.legFront = {86, 4, 22};
+    p.legBack = {-50, 128, -22};
+    return footDown(p, Leg::Front);
 }
 
 // --- Animations -------------------------------------------------------------------------------
 
 Animation run() {
     AnimationBuilder a("Run", true);
-    a.key(0, frame(runContact()));
-    a.key(runCycle * 0.25, frame(runPassing()));
-    a.key(runCycle * 0.5, frame(swapped(runContact())));
-    a.key(runCycle * 0.75, frame(swapped(runPassing())));
+    const Pose stride[] = {runContact(), runPassing(), runFlight()};
+    for (int i = 0; i < 6; ++i) {
+        const Pose& p = stride[i % 3];
+        a.key(runCycle * i / 6, frame(i < 3 ? p : swapped(p)));
+    }
     a.key(runCycle, frame(runContact()));
     return a.build();
 }
@@ -177,10 +193,11 @@ Animation slideA() {
 Animation slideB() {
     AnimationBuilder a("slide-B-loop", true);
     Pose bump = slideLow();
-    bump.y += 6;
-    bump.nod = 10;
-    bump.armBack = {106, 30};
-    bump.armFront = {-48, 16};
+    bump.y += 10;
+    bump.lean -= 4;
+    bump.nod = 12;
+    bump.armBack = {116, 24};
+    bump.armFront = {-56, 18};
     a.key(0, frame(slideLow()));
     a.key(0.2, frame(bump));
     a.key(0.4, frame(slideLow()));
