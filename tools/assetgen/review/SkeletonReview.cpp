@@ -105,7 +105,7 @@ std::vector<SkeletonSpec> skeletons() {
           {"rare", pushLook("rare", "foot_rare", "foot_rare2")},
           {"epic", pushLook("epic", "foot_epic3", "foot_epic2")}}},
         {"tavelorn_menu",
-         0.2f,
+         0.18f,
          0.0f,
          false,
          0,
@@ -135,6 +135,11 @@ void text(engine::Node* parent, const std::string& s, float size, float x, float
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setPosition(x, y);
     parent->addChild(label);
+}
+
+// Where across a cell the figure's origin goes: the push figure reaches far ahead of it.
+float middle(const SkeletonSpec& spec) {
+    return spec.mirrored ? 0.62f : 0.5f;
 }
 
 std::string seconds(double t) {
@@ -224,7 +229,8 @@ bool animationSheet(engine::EglOffscreenContext& context,
             // looping animation is shown over its length, the last moment just before the end.
             const double t = animation.duration * c / (kMoments - 1) * 0.999;
             if (engine::SkeletonNode* node = figure(data, spec, look, animation, t, spec.scale)) {
-                node->setPosition(x + kCellWidth / 2.0f, groundY - spec.ground * spec.scale);
+                node->setPosition(x + kCellWidth * middle(spec),
+                                  groundY - spec.ground * spec.scale);
                 scene->addChild(node);
             }
             text(scene, seconds(t), 14, x + 10, rowBottom + 18);
@@ -264,7 +270,7 @@ bool looksSheet(engine::EglOffscreenContext& context,
             engine::SkeletonNode* node =
                 figure(data, spec, spec.looks[l], *animation, moments[m].second, scale);
             if (node != nullptr) {
-                node->setPosition(x + cellW / 2.0f, groundY - spec.ground * scale);
+                node->setPosition(x + cellW * middle(spec), groundY - spec.ground * scale);
                 scene->addChild(node);
             }
             text(scene, spec.looks[l].name + ", " + animation->name, 15, x + 12, rowBottom + 24);
@@ -282,7 +288,7 @@ bool looksSheet(engine::EglOffscreenContext& context,
             engine::SkeletonNode* node = figure(data, spec, spec.looks[l], *animation,
                                                 moments.front().second, spec.gameScale);
             if (node != nullptr) {
-                node->setPosition(x + cellW / 2.0f, groundY - spec.ground * spec.gameScale);
+                node->setPosition(x + cellW * middle(spec), groundY - spec.ground * spec.gameScale);
                 scene->addChild(node);
             }
             text(scene, "at phone size", 15, x + 12, rowBottom + 20);
