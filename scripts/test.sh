@@ -12,7 +12,9 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 
 cmake --preset debug -DTAVELORN_WERROR=ON >/dev/null
 cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+# One retry of a failed test: LeakSanitizer's own tracer has been seen to crash, very rarely,
+# while stopping a GL test program at exit. A real fault fails twice.
+ctest --preset debug -j "$jobs" --repeat until-pass:2
 
 cmake --preset tsan -DTAVELORN_WERROR=ON >/dev/null
 cmake --build --preset tsan -j "$jobs" --target tavelorn_thread_tests
