@@ -33,9 +33,9 @@ namespace {
 using engine::Color4B;
 
 // The largest sheet: a label column and six moments of twelve animations.
-constexpr int kFrameWidth = 1400;
+constexpr int kFrameWidth = 1480;
 constexpr int kFrameHeight = 2900;
-constexpr int kLabelWidth = 200;
+constexpr int kLabelWidth = 270;
 constexpr int kCellWidth = 200;
 constexpr int kCellHeight = 235;
 constexpr int kHeader = 50;
