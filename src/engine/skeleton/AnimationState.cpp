@@ -112,7 +112,8 @@ bool AnimationState::setAnimation(int trackIndex, std::string_view animation, bo
     Track& t = track(trackIndex);
     t.queue.clear();
     EntryPtr entry = makeEntry(trackIndex, *found, loop);
-    startOver(*entry, t.current);
+    startOver(*entry, t.current ? t.current : t.finished);
+    t.finished.reset();
     t.current = std::move(entry);
     return true;
 }
@@ -127,6 +128,8 @@ bool AnimationState::addAnimation(int trackIndex, std::string_view animation, bo
     EntryPtr entry = makeEntry(trackIndex, *found, loop);
     const EntryPtr& last = t.queue.empty() ? t.current : t.queue.back();
     if (!last) {
+        startOver(*entry, t.finished);
+        t.finished.reset();
         entry->delay_ = delay > 0.0f ? delay : 0.0;
         t.current = std::move(entry);
         return true;
@@ -151,6 +154,7 @@ bool AnimationState::addAnimation(int trackIndex, std::string_view animation, bo
 void AnimationState::clearTrack(int trackIndex) {
     if (trackIndex >= 0 && size_t(trackIndex) < tracks_.size()) {
         tracks_[size_t(trackIndex)].current.reset();
+        tracks_[size_t(trackIndex)].finished.reset();
         tracks_[size_t(trackIndex)].queue.clear();
     }
 }
@@ -158,8 +162,10 @@ void AnimationState::clearTrack(int trackIndex) {
 void AnimationState::clearTracks() {
     for (Track& t : tracks_) {
         t.current.reset();
+        t.finished.reset();
         t.queue.clear();
     }
+    releaseHeldPose();
 }
 
 const TrackEntry* AnimationState::getCurrent(int trackIndex) const {
@@ -250,6 +256,35 @@ void AnimationState::updateTrack(Track& t, double seconds, std::vector<EntryPtr>
         }
         entry = std::move(next);
     }
+    const bool finished = entry->trackTime_ >= entry->animation_->duration;
+    if (!entry->loop_ && t.queue.empty() && finished) {
+        // Callers ask whether a track is busy to learn that its one-shot is over.
+        hold(*entry);
+        t.finished = std::move(t.current);
+    }
+}
+
+void AnimationState::hold(const TrackEntry& entry) {
+    const PoseSample& pose = contribution(entry, 0);
+    if (held_.values.size() != pose.values.size()) {
+        held_.reset(data_->bones.size(), data_->slots.size());
+    }
+    for (size_t i = 0; i < pose.values.size(); ++i) {
+        if (pose.weights[i] > 0.0f) {
+            held_.values[i] = pose.values[i];
+            held_.weights[i] = 1.0f;
+        }
+    }
+    for (size_t slot = 0; slot < pose.attachmentKeyed.size(); ++slot) {
+        if (pose.attachmentKeyed[slot] != 0) {
+            held_.attachments[slot] = pose.attachments[slot];
+            held_.attachmentKeyed[slot] = 1;
+        }
+    }
+}
+
+void AnimationState::releaseHeldPose() {
+    held_.reset(data_->bones.size(), data_->slots.size());
 }
 
 void AnimationState::update(float dt) {
@@ -348,6 +383,18 @@ void AnimationState::apply(Skeleton& skeleton) {
     skeleton.setBonesToSetupPose();
     std::vector<Bone>& bones = skeleton.getBones();
     std::vector<Slot>& slots = skeleton.getSlots();
+    for (size_t i = 0; i < held_.values.size(); ++i) {
+        if (held_.weights[i] > 0.0f) {
+            property(bones[i / PoseSample::PropertyCount], i % PoseSample::PropertyCount) =
+                held_.values[i];
+        }
+    }
+    for (size_t slot = 0; slot < held_.attachmentKeyed.size() && slot < slots.size(); ++slot) {
+        if (held_.attachmentKeyed[slot] != 0) {
+            slots[slot].attachment = held_.attachments[slot];
+            held_.attachmentKeyed[slot] = 0;
+        }
+    }
     for (const Track& t : tracks_) {
         if (!t.current || t.current->delay_ > 0.0) {
             continue;

@@ -63,10 +63,18 @@ public:
 
     /// Drops a track's current entry, whatever fades under it and its queue, at once.
     void clearTrack(int track);
+    /// Clears every track and the poses finished one-shots left: the bones go back to the setup
+    /// pose.
     void clearTracks();
 
-    /// The track's current entry, or null.
+    /// The track's current entry, or null. A non-looping entry that has played to its end with
+    /// nothing queued after it lets go of its track (its completion listeners still run), so a
+    /// free track tells that a one-shot has finished. Its last pose stays on the bones it keyed
+    /// until another track keys them or releaseHeldPose() runs.
     const TrackEntry* getCurrent(int track) const;
+
+    /// Forgets the poses that finished one-shots left behind (a return to the setup pose).
+    void releaseHeldPose();
     /// Entries waiting on the track after the current one.
     size_t getQueueLength(int track) const;
 
@@ -87,6 +95,8 @@ private:
     using EntryPtr = std::shared_ptr<TrackEntry>;
     struct Track {
         EntryPtr current;
+        // The one-shot that last let go of this track: what the next entry fades from.
+        EntryPtr finished;
         std::deque<EntryPtr> queue;
         Listener listener;
     };
@@ -101,6 +111,7 @@ private:
     void updateTrack(Track& track, double seconds, std::vector<EntryPtr>& completed);
     PoseSample& contribution(const TrackEntry& entry, size_t depth);
     void sample(const TrackEntry& entry, PoseSample& out) const;
+    void hold(const TrackEntry& entry);
 
     std::shared_ptr<const SkeletonData> data_;
     MixTable mixes_;
@@ -110,6 +121,9 @@ private:
     bool dispatching_ = false;
     // One sample per level of cross-fade nesting; a deque so references stay valid as it grows.
     std::deque<PoseSample> samples_;
+    // What finished one-shots left on the bones, laid under every track; their last attachment
+    // keys are applied once, as they would have been had the entry lived one more frame.
+    PoseSample held_;
 };
 
 } // namespace engine

@@ -103,10 +103,12 @@ void SkeletonNode::setTrackCompleteListener(int track, Listener listener) {
 }
 
 void SkeletonNode::setToSetupPose() {
+    state_->releaseHeldPose();
     skeleton_->setToSetupPose();
 }
 
 void SkeletonNode::setBonesToSetupPose() {
+    state_->releaseHeldPose();
     skeleton_->setBonesToSetupPose();
     skeleton_->updateWorldTransform();
 }

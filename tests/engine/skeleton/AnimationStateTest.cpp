@@ -247,12 +247,41 @@ TEST(AnimationStateTracks, ClearingATrackLeavesTheOthersAndTheSetupPose) {
     rig.state.clearTrack(7); // never used: nothing happens
 }
 
-TEST(AnimationStateTracks, AFinishedEntryStaysCurrentHoldingItsLastFrame) {
+TEST(AnimationStateTracks, AFinishedOneShotLetsGoOfItsTrackAndLeavesItsLastFrame) {
     Rig rig;
+    int completions = 0;
+    rig.state.setTrackCompleteListener(1, [&](const engine::TrackEntry&) { ++completions; });
     rig.state.setAnimation(1, "turn", false);
     rig.step(5.0f);
-    ASSERT_NE(rig.state.getCurrent(1), nullptr);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance);
+    EXPECT_EQ(rig.state.getCurrent(1), nullptr) << "a free track tells the one-shot is over";
+    EXPECT_EQ(completions, 1);
+    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "its last frame";
+    rig.step(1.0f);
+    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "still held";
+
+    // A lower track that keys the same bone shows through once the one-shot is over.
+    rig.state.setAnimation(0, "wave", true);
+    rig.state.setAnimation(1, "spin", false);
+    rig.step(5.0f);
+    EXPECT_EQ(rig.state.getCurrent(1), nullptr);
+    Rig waveOnly;
+    waveOnly.state.setAnimation(0, "wave", true);
+    waveOnly.step(5.0f);
+    EXPECT_NEAR(rig.bone("arm").rotation, waveOnly.bone("arm").rotation, kTolerance);
+
+    rig.state.clearTracks();
+    rig.step(0.0f);
+    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup, kTolerance) << "cleared: the setup pose";
+}
+
+TEST(AnimationStateTracks, ANewEntryFadesFromTheOneShotThatFinished) {
+    Rig rig;
+    rig.state.setMix("spin", "back", 0.5f);
+    rig.state.setAnimation(0, "spin", false);
+    rig.step(2.0f);
+    ASSERT_EQ(rig.state.getCurrent(0), nullptr);
+    rig.state.setAnimation(0, "back", false);
+    ASSERT_NE(rig.state.getCurrent(0)->getMixingFrom(), nullptr);
 }
 
 // --- Time scale --------------------------------------------------------------------------------

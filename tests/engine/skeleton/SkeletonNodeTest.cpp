@@ -127,7 +127,7 @@ TEST_F(SkeletonNodeTest, UpdateZeroAppliesWithoutAdvancing) {
     node->update(1.0f);
     node->update(0.0f);
     EXPECT_NEAR(node->getSkeleton().findBone("hip")->y, 30.0f, kTolerance);
-    EXPECT_NEAR(node->getCurrent(0)->getTrackTime(), 1.0, 1e-6);
+    EXPECT_EQ(node->getCurrent(0), nullptr) << "the one-shot played out and let go";
 }
 
 TEST_F(SkeletonNodeTest, AttachmentsByNameOrNull) {
