@@ -6,8 +6,8 @@
 
 #include "platform/Analytics.h"
 #include "platform/Platform.h"
-#include "platform/RecordingHost.h"
 #include "progression/ItemType.h"
+#include "support/RecordingHost.h"
 
 namespace tavelorn {
 namespace {

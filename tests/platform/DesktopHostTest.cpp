@@ -13,11 +13,11 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/base/TempFolder.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostMethods.h"
 #include "platform/Leaderboard.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace tavelorn::platform {
 namespace {

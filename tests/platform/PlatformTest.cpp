@@ -8,7 +8,7 @@
 
 #include "platform/HostMethods.h"
 #include "platform/Platform.h"
-#include "platform/RecordingHost.h"
+#include "support/RecordingHost.h"
 
 namespace tavelorn {
 namespace {

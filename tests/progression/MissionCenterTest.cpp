@@ -21,11 +21,11 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Random.h"
-#include "engine/base/TempFolder.h"
 #include "progression/MissionCenter.h"
 #include "progression/MissionLoader.h"
 #include "progression/Prefs.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace tavelorn::missions {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "app/shared/PreferenceKeys.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/TempFolder.h"
 #include "platform/Platform.h"
-#include "platform/RecordingHost.h"
 #include "progression/Player.h"
 #include "progression/Prefs.h"
+#include "support/RecordingHost.h"
+#include "support/TempFolder.h"
 
 namespace tavelorn {
 namespace {

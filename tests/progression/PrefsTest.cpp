@@ -6,9 +6,9 @@
 
 #include "app/shared/PreferenceKeys.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/TempFolder.h"
 #include "progression/Prefs.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace tavelorn {
 namespace {

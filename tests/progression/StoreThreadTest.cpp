@@ -18,15 +18,15 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
-#include "engine/base/TempFolder.h"
 #include "platform/Platform.h"
-#include "platform/RecordingHost.h"
 #include "progression/ItemGenerator.h"
 #include "progression/Player.h"
 #include "progression/Prefs.h"
 #include "progression/Store.h"
 #include "progression/StoreClock.h"
 #include "support/LogCapture.h"
+#include "support/RecordingHost.h"
+#include "support/TempFolder.h"
 
 namespace tavelorn {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/base/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/base/FileUtils.h"
+#include "support/TempFolder.h"
 
 // The loading worker reads files while the main thread may still be adding search folders.
 TEST(FileUtilsThreadTest, ReadsWhileSearchFoldersChange) {

@@ -9,10 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TempFolder.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/base/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 // The shop's ticker and save threads use the store while the main thread does.
 TEST(KeyValueStoreThreadTest, ConcurrentWritersReadersAndFlushesLoseNothing) {
