@@ -187,7 +187,8 @@ std::vector<Task> Generator::skeletonTasks() {
     };
     std::vector<Task> tasks;
     for (const auto& [name, make] : makers) {
-        tasks.push_back({name, [this, make] {
+        // An init-capture: clang 14 cannot capture a structured binding.
+        tasks.push_back({name, [this, make = make] {
                              skel::SkeletonAsset asset;
                              if (!make(asset)) {
                                  return false;

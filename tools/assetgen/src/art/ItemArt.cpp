@@ -208,8 +208,9 @@ void addItemFrames(std::vector<FrameSpec>& frames) {
     for (const auto& [stem, paint] : slots) {
         for (int i = 0; i < itemLookCount; ++i) {
             const Quality& q = itemLooks()[i];
+            // An init-capture: clang 14 cannot capture a structured binding.
             frames.push_back({std::string(stem) + "_" + q.suffix + ".png", SheetGroup::Menu, 180,
-                              180, [paint, &q](cairo_t* cr, double w, double h) {
+                              180, [paint = paint, &q](cairo_t* cr, double w, double h) {
                                   glow(cr, w, h, q);
                                   paint(cr, w, h, q);
                                   sparkles(cr, w, h, q);

@@ -136,10 +136,10 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
                     g->h > 0 ? std::clamp(static_cast<double>(gy) / g->h, 0.0, 1.0) : 0;
                 const Colour top = rgb(255, 236, 90);
                 const Colour foot = rgb(246, 176, 0);
-                const Colour face = mix(top, foot, t);
+                const Colour body = mix(top, foot, t);
                 const Colour edge = palette::darkBrown;
                 const double a = std::max(fill, ring / 255.0);
-                Colour c = mix(edge, face, a > 0 ? fill / a : 0);
+                Colour c = mix(edge, body, a > 0 ? fill / a : 0);
                 std::uint8_t* p = page.at(r.x + x, r.y + y);
                 p[0] = static_cast<std::uint8_t>(c.r * 255 + 0.5);
                 p[1] = static_cast<std::uint8_t>(c.g * 255 + 0.5);
