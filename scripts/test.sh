@@ -20,5 +20,6 @@ cmake --preset tsan -DTAVELORN_WERROR=ON >/dev/null
 cmake --build --preset tsan -j "$jobs" --target tavelorn_thread_tests
 ctest --preset tsan -j "$jobs"
 
+python3 scripts/check-deps.py
 scripts/check-format.sh
 echo "test.sh: all checks passed"

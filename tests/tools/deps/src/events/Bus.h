@@ -1,0 +1,5 @@
+#pragma once
+
+#include "shared/Names.h"
+
+struct Bus {};

@@ -1,0 +1,5 @@
+#include "rules/Score.h"
+
+int main() {
+    return 0;
+}

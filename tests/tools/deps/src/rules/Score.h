@@ -1,0 +1,5 @@
+#pragma once
+
+#include "events/Bus.h"
+
+struct Score {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/base/Clock.h"
+
+struct Names {};
