@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/KeyValueStore.h"
-#include "engine/base/Xxtea.h"
+#include "engine/base/storage/KeyValueStore.h"
+#include "engine/base/storage/Xxtea.h"
 
 namespace {
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
-#include "engine/base/RepeatForever.h"
-#include "engine/base/RotateBy.h"
-#include "engine/base/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Image.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite3D.h"
-#include "engine/render/gl/EglOffscreenContext.h"
-#include "engine/render/gl/GLDevice.h"
+#include "engine/base/actions/RepeatForever.h"
+#include "engine/base/actions/RotateBy.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/render/device/gl/EglOffscreenContext.h"
+#include "engine/render/device/gl/GLDevice.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/model3d/Sprite3D.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Image.h"
 
 namespace {
 

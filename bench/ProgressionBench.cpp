@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "progression/ItemGenerator.h"
 #include "progression/Prefs.h"
 

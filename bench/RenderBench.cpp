@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
-#include "engine/base/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/gl/EglOffscreenContext.h"
-#include "engine/render/gl/GLDevice.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/render/device/gl/EglOffscreenContext.h"
+#include "engine/render/device/gl/GLDevice.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/sprites/Sprite.h"
+#include "engine/render/sprites/SpriteFrame.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/Texture2D.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/AtlasReader.h"
 #include "engine/skeleton/Skeleton.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/shared/Constants.h"
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "modules/BackgroundSystem.h"
 #include "modules/PresizedLists.h"
 #include "modules/SegmentBuilder.h"

@@ -33,11 +33,16 @@ endfunction()
 
 # The usual shape of a tests/ folder: every *Test.cpp in it forms one program <prefix>_tests, and
 # every *ThreadTest.cpp one program <prefix>_thread_tests that ThreadSanitizer runs too.
-# tavelorn_add_folder_tests(prefix LIBS ...)
+# RECURSE takes the subfolders in as well, for a library whose sources are split by concern.
+# tavelorn_add_folder_tests(prefix [RECURSE] LIBS ...)
 function(tavelorn_add_folder_tests prefix)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp")
-    file(GLOB threaded CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*ThreadTest.cpp")
+    cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+    set(glob GLOB)
+    if(ARG_RECURSE)
+        set(glob GLOB_RECURSE)
+    endif()
+    file(${glob} all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp")
+    file(${glob} threaded CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*ThreadTest.cpp")
     set(plain ${all})
     if(threaded)
         list(REMOVE_ITEM plain ${threaded})

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/Log.h"
-#include "engine/render/BMFontConfiguration.h"
-#include "engine/render/TextLayout.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/log/Log.h"
+#include "engine/render/text/BMFontConfiguration.h"
+#include "engine/render/text/TextLayout.h"
+#include "engine/render/text/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/Animation3D.h"
-#include "engine/render/GltfLoader.h"
-#include "engine/render/Sprite3D.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/render/model3d/Animation3D.h"
+#include "engine/render/model3d/GltfLoader.h"
+#include "engine/render/model3d/Sprite3D.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

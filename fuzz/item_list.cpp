@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "progression/ItemListDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

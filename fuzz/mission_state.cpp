@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "progression/MissionLoader.h"
 #include "progression/MissionStateDocument.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "progression/MissionLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/ParticleFile.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/PropertyList.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/render/particles/ParticleFile.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/plist/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

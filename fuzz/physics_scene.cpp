@@ -7,7 +7,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/physics/PhysicsSceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

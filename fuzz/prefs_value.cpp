@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "progression/Prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/PlistValue.h"
-#include "engine/render/PropertyList.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/render/plist/PlistValue.h"
+#include "engine/render/plist/PropertyList.h"
+#include "engine/render/sprites/Sprite.h"
+#include "engine/render/sprites/SpriteFrame.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/Texture2D.h"
 
 namespace {
 

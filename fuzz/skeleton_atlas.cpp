@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/skeleton/AtlasReader.h"
 #include "engine/skeleton/RegionAttachment.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/AtlasReader.h"
 #include "engine/skeleton/Skeleton.h"

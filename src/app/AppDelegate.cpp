@@ -3,9 +3,9 @@
 #include "app/TitleScene.h"
 #include "app/shared/Constants.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/Scheduler.h"
-#include "engine/render/GLView.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scheduling/Scheduler.h"
+#include "engine/render/device/GLView.h"
 
 namespace tavelorn {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Application.h"
+#include "engine/base/scene/Application.h"
 
 namespace tavelorn {
 

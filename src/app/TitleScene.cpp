@@ -2,15 +2,15 @@
 
 #include "app/shared/Colors.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/CreateObject.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerKeyboard.h"
-#include "engine/base/Scene.h"
-#include "engine/render/GLView.h"
-#include "engine/render/LayerColor.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Sprite.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/render/device/GLView.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/shapes/LayerColor.h"
+#include "engine/render/sprites/Sprite.h"
 
 namespace tavelorn {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Layer.h"
+#include "engine/base/scene/Layer.h"
 
 namespace engine {
 class Scene;

@@ -1,6 +1,6 @@
 #include "modules/BaseSystem.h"
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace copperleaf::modules {
 

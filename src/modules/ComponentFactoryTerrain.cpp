@@ -1,4 +1,4 @@
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "modules/ComponentFactory.h"
 #include "modules/TerrainRandom.h"
 #include "rules/GameState.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/shared/Constants.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "modules/SegmentBuilder.h"
 #include "rules/GameState.h"
 

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "modules/SystemWorker.h"
 #include "progression/Prefs.h"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 
 namespace copperleaf::modules {
 

@@ -1,7 +1,7 @@
 #include "platform/Analytics.h"
 
+#include "app/shared/ItemType.h"
 #include "platform/Platform.h"
-#include "progression/ItemType.h"
 
 namespace tavelorn {
 

@@ -10,8 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
 #include "platform/HostMethods.h"
 #include "platform/Platform.h"
 

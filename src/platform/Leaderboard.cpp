@@ -10,8 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/FileUtils.h"
 
 namespace tavelorn::platform {
 

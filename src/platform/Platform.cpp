@@ -4,7 +4,7 @@
 
 #include "app/events/GameEventBus.h"
 #include "app/events/RewardAdEvent.h"
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostMethods.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/ItemType.h"
 #include "progression/ItemQuality.h"
-#include "progression/ItemType.h"
 #include "progression/Property.h"
 
 namespace tavelorn::items {

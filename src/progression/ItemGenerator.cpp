@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "progression/ItemNameWords.h"
 
 namespace tavelorn::items {

@@ -8,7 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "progression/ItemGenerator.h"
 
 namespace tavelorn::items {

@@ -7,8 +7,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/FileUtils.h"
 #include "progression/CollectMission.h"
 #include "progression/ReachMission.h"
 #include "progression/TrickMission.h"

@@ -5,7 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace tavelorn::missions {
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
 
 namespace tavelorn {
 

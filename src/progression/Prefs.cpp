@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "app/shared/PreferenceKeys.h"
-#include "engine/base/KeyValueStore.h"
-#include "engine/base/Log.h"
-#include "engine/base/Xxtea.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/KeyValueStore.h"
+#include "engine/base/storage/Xxtea.h"
 #include "progression/ItemListDocument.h"
 
 namespace tavelorn {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "progression/PropertyStrings.h"
 
 namespace tavelorn::items {

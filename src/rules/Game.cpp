@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "platform/Platform.h"
 #include "progression/HeroStats.h"
 #include "progression/MissionCenter.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/math/Random.h"
 
 namespace tavelorn {
 namespace {

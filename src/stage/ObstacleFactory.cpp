@@ -7,7 +7,7 @@
 #include <box2d/b2_friction_joint.h>
 #include <box2d/b2_world.h>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "stage/ObstacleNames.h"
 
 namespace tavelorn {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/storage/FileUtils.h"
 #include "engine/physics/PhysicsSceneLoader.h"
 #include "engine/physics/SceneJson.h"
 #include "stage/ObstacleNames.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 
 namespace assettest {
 

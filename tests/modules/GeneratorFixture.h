@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "rules/GameState.h"
 #include "rules/ObstacleLibrary.h"
 

@@ -9,8 +9,8 @@
 
 #include "GeneratorFixture.h"
 #include "app/shared/Constants.h"
-#include "engine/base/KeyValueStore.h"
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "modules/MeshComponent.h"
 #include "modules/MeshLayerComponent.h"
 #include "modules/PhysicsComponent.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shared/ItemType.h"
 #include "platform/Analytics.h"
 #include "platform/Platform.h"
-#include "progression/ItemType.h"
 #include "support/RecordingHost.h"
 
 namespace tavelorn {

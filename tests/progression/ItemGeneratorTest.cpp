@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "progression/ItemGenerator.h"
 #include "progression/ItemNameWords.h"
 

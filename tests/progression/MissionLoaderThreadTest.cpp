@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "progression/MissionLoader.h"
 
 namespace tavelorn::missions {

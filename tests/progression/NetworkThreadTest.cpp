@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/MainThreadQueue.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
 #include "progression/Network.h"
 #include "support/LogCapture.h"
 

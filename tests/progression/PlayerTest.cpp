@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared/PreferenceKeys.h"
-#include "engine/base/KeyValueStore.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "platform/Platform.h"
 #include "progression/Player.h"
 #include "progression/Prefs.h"

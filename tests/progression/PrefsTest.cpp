@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared/PreferenceKeys.h"
-#include "engine/base/KeyValueStore.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "progression/Prefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
 #include "progression/Property.h"
 
 namespace tavelorn::items {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Director.h"
-#include "engine/base/KeyValueStore.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
 #include "progression/MissionCenter.h"

@@ -12,7 +12,7 @@
 #include <json/json.h>
 
 #include "app/shared/AssetFolders.h"
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "stage/ObstacleFactory.h"
 #include "stage/ObstacleImage.h"
 #include "stage/ObstacleNames.h"

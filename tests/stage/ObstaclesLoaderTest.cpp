@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Random.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/storage/FileUtils.h"
 #include "stage/ObstaclesLoader.h"
 #include "support/LogCapture.h"
 

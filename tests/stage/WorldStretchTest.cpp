@@ -11,7 +11,7 @@
 
 #include <json/json.h>
 
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "modules/ComponentFactory.h"
 #include "modules/TerrainSystem.h"
 #include "modules/VectorComponent.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 
 namespace tavelorn {
 

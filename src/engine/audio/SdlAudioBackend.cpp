@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/audio/VorbisDuration.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
+#include "engine/base/storage/FileUtils.h"
 
 namespace engine {
 

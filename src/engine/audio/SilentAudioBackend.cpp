@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/audio/VorbisDuration.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/FileUtils.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <box2d/box2d.h>
 #include <json/reader.h>
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/storage/FileUtils.h"
 #include "engine/physics/SceneDescription.h"
 #include "engine/physics/SceneParser.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {

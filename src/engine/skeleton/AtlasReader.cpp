@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Vec2.h"
+#include "engine/base/math/Vec2.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace engine {
 

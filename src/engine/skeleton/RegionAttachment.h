@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/base/Vec2.h"
+#include "engine/base/math/Vec2.h"
 #include "engine/skeleton/SkeletonColor.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace engine {
 

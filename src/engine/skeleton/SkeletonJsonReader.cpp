@@ -8,7 +8,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 #include "engine/skeleton/AnimationJsonReader.h"
 #include "engine/skeleton/JsonFields.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/Color3B.h"
-#include "engine/render/BlendFunc.h"
-#include "engine/render/Vertex.h"
+#include "engine/base/math/Color3B.h"
+#include "engine/render/pipeline/BlendFunc.h"
+#include "engine/render/pipeline/Vertex.h"
 #include "engine/skeleton/AtlasPage.h"
 #include "engine/skeleton/SkeletonQuad.h"
 #include "engine/skeleton/SlotBlendMode.h"

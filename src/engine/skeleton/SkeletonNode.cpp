@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/storage/FileUtils.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Texture2D.h"
+#include "engine/render/textures/TextureCache.h"
 #include "engine/skeleton/AtlasReader.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Node.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/TrianglesCommand.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/base/scene/Node.h"
+#include "engine/render/pipeline/TrianglesCommand.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonMesh.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/base/Vec2.h"
+#include "engine/base/math/Vec2.h"
 #include "engine/skeleton/SkeletonColor.h"
 #include "engine/skeleton/SlotBlendMode.h"
 

@@ -1,10 +1,10 @@
 #include "engine/ui/Button.h"
 
-#include "engine/base/CreateObject.h"
-#include "engine/render/Color4B.h"
-#include "engine/render/Label.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/TTFConfig.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/pipeline/Color4B.h"
+#include "engine/render/sprites/Sprite.h"
+#include "engine/render/text/Label.h"
+#include "engine/render/text/TTFConfig.h"
 #include "engine/ui/WidgetPicture.h"
 
 namespace engine::ui {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Color3B.h"
+#include "engine/base/math/Color3B.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {

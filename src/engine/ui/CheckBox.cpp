@@ -1,8 +1,8 @@
 #include "engine/ui/CheckBox.h"
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/Sprite.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/WidgetPicture.h"
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 #include "engine/ui/ImageView.h"
 
-#include "engine/base/CreateObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/WidgetPicture.h"
 
 namespace engine::ui {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/base/CreateObject.h"
-#include "engine/render/Renderer.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/pipeline/Renderer.h"
 #include "engine/ui/LayoutArrangement.h"
 
 namespace engine::ui {

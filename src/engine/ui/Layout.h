@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Rect.h"
-#include "engine/render/CustomCommand.h"
+#include "engine/base/math/Rect.h"
+#include "engine/render/pipeline/CustomCommand.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
 
 namespace engine::ui {
 namespace {

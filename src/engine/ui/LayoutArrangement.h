@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Size.h"
-#include "engine/base/Vec2.h"
+#include "engine/base/math/Size.h"
+#include "engine/base/math/Vec2.h"
 #include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/RelativeLayoutParameter.h"
 

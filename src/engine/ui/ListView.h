@@ -4,7 +4,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
+#include "engine/base/objects/RefPtr.h"
 #include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/ScrollView.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/CreateObject.h"
 
 namespace engine::ui {
 

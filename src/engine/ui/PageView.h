@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/RefPtr.h"
+#include "engine/base/objects/RefPtr.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine::ui {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/CreateObject.h"
-#include "engine/render/Color4B.h"
-#include "engine/render/LayerColor.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/pipeline/Color4B.h"
+#include "engine/render/shapes/LayerColor.h"
 
 namespace engine::ui {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/base/Color3B.h"
-#include "engine/base/Node.h"
-#include "engine/base/Vec2.h"
+#include "engine/base/math/Color3B.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/scene/Node.h"
 
 namespace engine {
 class LayerColor;

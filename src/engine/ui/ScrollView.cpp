@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/base/scene/Director.h"
 #include "engine/ui/ScrollBar.h"
 
 namespace engine::ui {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Color3B.h"
-#include "engine/base/RefPtr.h"
+#include "engine/base/math/Color3B.h"
+#include "engine/base/objects/RefPtr.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollAxis.h"
 

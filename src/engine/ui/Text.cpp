@@ -1,8 +1,8 @@
 #include "engine/ui/Text.h"
 
-#include "engine/base/CreateObject.h"
-#include "engine/render/Label.h"
-#include "engine/render/TTFConfig.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/text/Label.h"
+#include "engine/render/text/TTFConfig.h"
 
 namespace engine::ui {
 

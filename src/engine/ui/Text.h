@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/base/Size.h"
-#include "engine/render/Color4B.h"
-#include "engine/render/TextHAlignment.h"
-#include "engine/render/TextVAlignment.h"
+#include "engine/base/math/Size.h"
+#include "engine/render/pipeline/Color4B.h"
+#include "engine/render/text/TextHAlignment.h"
+#include "engine/render/text/TextVAlignment.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/scene/Director.h"
 
 namespace engine::ui {
 

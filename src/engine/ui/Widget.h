@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/base/Node.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/Vec2.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/objects/RefPtr.h"
+#include "engine/base/scene/Node.h"
 #include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/RelativeLayoutParameter.h"
 

@@ -1,11 +1,11 @@
 #include "engine/ui/WidgetPicture.h"
 
-#include "engine/base/Log.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
+#include "engine/base/log/Log.h"
+#include "engine/render/sprites/Sprite.h"
+#include "engine/render/sprites/SpriteFrame.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/Texture2D.h"
+#include "engine/render/textures/TextureCache.h"
 
 namespace engine::ui {
 

@@ -11,10 +11,10 @@
 #include "app/events/RewardAdEvent.h"
 #include "app/events/TapEvent.h"
 #include "app/shared/Constants.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerCustom.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerCustom.h"
+#include "engine/base/scene/Director.h"
 
 namespace tavelorn::events {
 namespace {

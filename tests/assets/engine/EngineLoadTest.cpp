@@ -5,10 +5,10 @@
 
 #include "assets/AssetFiles.h"
 #include "assets/AssetManifest.h"
-#include "engine/render/BMFontConfiguration.h"
-#include "engine/render/GltfLoader.h"
-#include "engine/render/PlistValue.h"
-#include "engine/render/PropertyList.h"
+#include "engine/render/model3d/GltfLoader.h"
+#include "engine/render/plist/PlistValue.h"
+#include "engine/render/plist/PropertyList.h"
+#include "engine/render/text/BMFontConfiguration.h"
 #include "support/LogCapture.h"
 
 namespace {

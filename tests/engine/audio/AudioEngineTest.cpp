@@ -10,7 +10,7 @@
 
 #include "OggFixture.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "support/LogCapture.h"
 
 namespace {

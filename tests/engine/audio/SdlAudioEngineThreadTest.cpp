@@ -11,7 +11,7 @@
 
 #include "OggFixture.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/MainThreadQueue.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
 #include "support/LogCapture.h"
 
 namespace {

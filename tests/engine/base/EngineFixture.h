@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/CreateObject.h"
-#include "engine/base/Director.h"
-#include "engine/base/Node.h"
-#include "engine/base/Ref.h"
-#include "engine/base/Scene.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/base/objects/Ref.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Node.h"
+#include "engine/base/scene/Scene.h"
 
 namespace enginetest {
 

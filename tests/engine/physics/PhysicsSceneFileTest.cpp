@@ -6,7 +6,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/base/FileUtils.h"
+#include "engine/base/storage/FileUtils.h"
 #include "engine/physics/PhysicsSceneLoader.h"
 #include "support/LogCapture.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/Node.h"
-#include "engine/base/Scene.h"
-#include "engine/render/Image.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Node.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Image.h"
+#include "engine/render/textures/Texture2D.h"
 
 namespace rendertest {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Scene.h"
-#include "engine/render/Image.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/base/storage/FileUtils.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Image.h"
+#include "engine/render/textures/TextureCache.h"
 
 namespace rendertest {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/GLEnums.h"
+#include "engine/render/device/GLEnums.h"
 #include "engine/skeleton/SkeletonMesh.h"
 
 namespace {

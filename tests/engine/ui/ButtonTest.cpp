@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/render/Label.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/render/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "support/LogCapture.h"
 

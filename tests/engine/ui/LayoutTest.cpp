@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutArrangement.h"
 #include "support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "support/LogCapture.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/render/Sprite.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollBar.h"
 

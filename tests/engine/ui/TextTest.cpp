@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/render/Label.h"
+#include "engine/render/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "support/LogCapture.h"
 

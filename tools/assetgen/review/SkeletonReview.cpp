@@ -14,17 +14,17 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Scene.h"
-#include "engine/render/Image.h"
-#include "engine/render/Label.h"
-#include "engine/render/LayerColor.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/EglOffscreenContext.h"
-#include "engine/render/gl/GLDevice.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/base/storage/FileUtils.h"
+#include "engine/render/device/gl/EglOffscreenContext.h"
+#include "engine/render/device/gl/GLDevice.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/shapes/LayerColor.h"
+#include "engine/render/text/Label.h"
+#include "engine/render/textures/Image.h"
+#include "engine/render/textures/TextureCache.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/SkeletonNode.h"
 

@@ -1,9 +1,9 @@
 #include "engine/platform/headless/FrameCapture.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scene/Director.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Image.h"
 
 namespace engine {
 

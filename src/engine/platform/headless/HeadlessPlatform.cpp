@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
 #include "engine/platform/headless/HeadlessView.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/EglOffscreenContext.h"
-#include "engine/render/gl/GLDevice.h"
+#include "engine/render/device/gl/EglOffscreenContext.h"
+#include "engine/render/device/gl/GLDevice.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Renderer.h"
 
 namespace engine {
 namespace {

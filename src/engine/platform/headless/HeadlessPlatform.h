@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Application.h"
+#include "engine/base/scene/Application.h"
 #include "engine/platform/headless/PlatformOptions.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/platform/headless/HeadlessView.h"
 
-#include "engine/base/Director.h"
+#include "engine/base/scene/Director.h"
 
 namespace engine {
 

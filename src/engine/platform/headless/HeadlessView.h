@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/base/Size.h"
-#include "engine/render/GLView.h"
+#include "engine/base/math/Size.h"
+#include "engine/render/device/GLView.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventTouch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventTouch.h"
+#include "engine/base/scene/Director.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/base/RefPtr.h"
-#include "engine/base/Touch.h"
-#include "engine/base/Vec2.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/objects/RefPtr.h"
 
 namespace engine {
 

@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventKeyboard.h"
-#include "engine/base/Log.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventKeyboard.h"
+#include "engine/base/log/Log.h"
+#include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
 #include "engine/platform/headless/TouchInput.h"
 #include "engine/platform/sdl/SdlView.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GLDevice.h"
+#include "engine/render/device/gl/GLDevice.h"
+#include "engine/render/pipeline/Renderer.h"
 
 namespace engine {
 namespace {

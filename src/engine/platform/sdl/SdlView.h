@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/GLView.h"
+#include "engine/render/device/GLView.h"
 
 struct SDL_Window;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/base/Scene.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
 #include "engine/platform/headless/TouchInput.h"
 
 namespace {

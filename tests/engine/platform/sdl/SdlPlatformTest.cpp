@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Application.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventKeyboard.h"
-#include "engine/base/EventListenerKeyboard.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/base/Scene.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventKeyboard.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/events/EventListenerTouchOneByOne.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/scene/Application.h"
+#include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/GLView.h"
-#include "engine/render/RecordingDevice.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/device/GLView.h"
+#include "engine/render/device/recording/RecordingDevice.h"
+#include "engine/render/pipeline/Renderer.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+#include "engine/base/actions/ActionInstant.h"
+
+namespace engine {
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float dt) {
+    (void)dt;
+    done_ = true;
+    update(1.0f);
+}
+
+} // namespace engine

@@ -1,0 +1,358 @@
+#include "engine/render/model3d/Sprite3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/base/log/Log.h"
+#include "engine/base/objects/CreateObject.h"
+#include "engine/render/model3d/Animation3D.h"
+#include "engine/render/model3d/GltfLoader.h"
+#include "engine/render/pipeline/Frustum.h"
+#include "engine/render/pipeline/Renderer.h"
+#include "engine/render/textures/Image.h"
+#include "engine/render/textures/TextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxPartVertices = 65535;
+// Towards the light: up, to the left and in front of the scene.
+const Vec3 kLight = [] {
+    const Vec3 v(-0.35f, 0.6f, 0.72f);
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return v * (1.0f / length);
+}();
+constexpr float kAmbient = 0.55f;
+constexpr float kDiffuse = 0.45f;
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 normalize(const Vec3& v) {
+    const float length = std::sqrt(dot(v, v));
+    return length > 0.0f ? v * (1.0f / length) : Vec3();
+}
+float determinant3(const Mat4& m) {
+    return m.m[0] * (m.m[5] * m.m[10] - m.m[9] * m.m[6]) -
+           m.m[4] * (m.m[1] * m.m[10] - m.m[9] * m.m[2]) +
+           m.m[8] * (m.m[1] * m.m[6] - m.m[5] * m.m[2]);
+}
+
+// Pictures of a model become textures once and are shared by every node drawing that model,
+// so models of one kind batch. Models come from GltfLoader's cache and live as long.
+Texture2D* modelTexture(const std::shared_ptr<const ModelData>& model, int image) {
+    struct Entry {
+        std::shared_ptr<const ModelData> model;
+        std::vector<RefPtr<Texture2D>> textures;
+        std::vector<bool> tried;
+    };
+    // Never destroyed, like the texture cache: textures must not be released after the
+    // rendering context is gone at exit.
+    static auto& cache = *new std::map<const ModelData*, Entry>();
+    if (image < 0 || static_cast<size_t>(image) >= model->images.size()) {
+        return nullptr;
+    }
+    Entry& entry = cache[model.get()];
+    if (!entry.model) {
+        entry.model = model;
+        entry.textures.resize(model->images.size());
+        entry.tried.resize(model->images.size(), false);
+    }
+    if (!entry.tried[image]) {
+        entry.tried[image] = true;
+        const ModelData::Image& source = model->images[image];
+        Image picture;
+        if (picture.initWithImageData(source.encoded.data(), source.encoded.size(),
+                                      "model picture")) {
+            auto* texture = new Texture2D();
+            if (texture->initWithImage(picture)) {
+                texture->generateMipmap();
+                TextureParams params;
+                params.minFilter = gl::LINEAR_MIPMAP_LINEAR;
+                texture->setTexParameters(params);
+                entry.textures[image] = RefPtr<Texture2D>(texture);
+            }
+            texture->release();
+        }
+    }
+    return entry.textures[image].get();
+}
+
+uint8_t scaled(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
+}
+
+} // namespace
+
+Sprite3D* Sprite3D::create(const std::string& modelFile) {
+    std::shared_ptr<const ModelData> model = GltfLoader::cached(modelFile);
+    if (!model) {
+        log("Sprite3D: model '%s' cannot be loaded", modelFile.c_str());
+        return nullptr;
+    }
+    return createWithModel(std::move(model));
+}
+
+Sprite3D* Sprite3D::create(const std::string& modelFile, const std::string& textureFile) {
+    Sprite3D* sprite = create(modelFile);
+    if (sprite != nullptr) {
+        sprite->setTexture(textureFile);
+    }
+    return sprite;
+}
+
+Sprite3D* Sprite3D::createWithModel(std::shared_ptr<const ModelData> model) {
+    return createObjectWith(
+        new Sprite3D(), [&](Sprite3D& sprite) { return sprite.initWithModel(std::move(model)); });
+}
+
+bool Sprite3D::initWithModel(std::shared_ptr<const ModelData> model) {
+    if (!model || !Node::init()) {
+        return false;
+    }
+    model_ = std::move(model);
+    pose_ = Animation3D::restPose(*model_);
+    buildParts();
+    if (parts_.empty()) {
+        log("Sprite3D: the model has nothing to draw");
+        return false;
+    }
+    bakePose();
+    return true;
+}
+
+void Sprite3D::buildParts() {
+    parts_.clear();
+    for (int node : model_->order) {
+        const int mesh = model_->nodes[node].mesh;
+        if (mesh < 0) {
+            continue;
+        }
+        const std::vector<ModelData::Primitive>& primitives = model_->meshes[mesh].primitives;
+        for (size_t p = 0; p < primitives.size(); ++p) {
+            const ModelData::Primitive& primitive = primitives[p];
+            if (primitive.vertexCount() > kMaxPartVertices) {
+                log("Sprite3D: a part of %zu vertices is more than %zu; not drawn",
+                    primitive.vertexCount(), kMaxPartVertices);
+                continue;
+            }
+            Part part;
+            part.node = node;
+            part.mesh = mesh;
+            part.primitive = static_cast<int>(p);
+            if (primitive.material >= 0) {
+                const ModelData::Material& material = model_->materials[primitive.material];
+                part.texture = RefPtr<Texture2D>(modelTexture(model_, material.image));
+                part.baseColor = {
+                    scaled(material.baseColor[0] * 255.0f), scaled(material.baseColor[1] * 255.0f),
+                    scaled(material.baseColor[2] * 255.0f), scaled(material.baseColor[3] * 255.0f)};
+            }
+            const size_t count = primitive.vertexCount();
+            part.vertices.resize(count);
+            part.positions.resize(count);
+            part.normals.resize(primitive.normals.empty() ? 0 : count);
+            for (size_t v = 0; v < count; ++v) {
+                if (!primitive.texCoords.empty()) {
+                    part.vertices[v].texCoord = {primitive.texCoords[v * 2],
+                                                 primitive.texCoords[v * 2 + 1]};
+                }
+            }
+            part.indices.assign(primitive.indices.begin(), primitive.indices.end());
+            parts_.push_back(std::move(part));
+        }
+    }
+}
+
+void Sprite3D::bakePose() {
+    std::vector<Mat4> world(model_->nodes.size());
+    for (int node : model_->order) {
+        const int parent = model_->nodes[node].parent;
+        const Mat4 local = pose_[node].toMat4();
+        world[node] = parent >= 0 ? world[parent] * local : local;
+    }
+    localBox_ = AABB();
+    for (Part& part : parts_) {
+        const ModelData::Primitive& primitive =
+            model_->meshes[part.mesh].primitives[part.primitive];
+        const Mat4& m = world[part.node];
+        for (size_t v = 0; v < part.positions.size(); ++v) {
+            part.positions[v] =
+                m.transformPoint({primitive.positions[v * 3], primitive.positions[v * 3 + 1],
+                                  primitive.positions[v * 3 + 2]});
+            part.vertices[v].position = part.positions[v];
+            localBox_.updateMinMax(part.positions[v]);
+        }
+        for (size_t v = 0; v < part.normals.size(); ++v) {
+            part.normals[v] =
+                normalize(m.transformVector({primitive.normals[v * 3], primitive.normals[v * 3 + 1],
+                                             primitive.normals[v * 3 + 2]}));
+        }
+    }
+}
+
+void Sprite3D::setPose(const std::vector<NodePose>& pose) {
+    if (pose.size() != pose_.size()) {
+        log("Sprite3D: a pose of %zu nodes for a model of %zu ignored", pose.size(), pose_.size());
+        return;
+    }
+    pose_ = pose;
+    bakePose();
+}
+
+void Sprite3D::setTexture(const std::string& textureFile) {
+    if (textureFile.empty()) {
+        setTexture(static_cast<Texture2D*>(nullptr));
+        return;
+    }
+    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
+    if (texture == nullptr) {
+        log("Sprite3D: texture '%s' cannot be loaded; the model keeps its own",
+            textureFile.c_str());
+        return;
+    }
+    setTexture(texture);
+}
+
+void Sprite3D::setTexture(Texture2D* texture) {
+    overrideTexture_ = RefPtr<Texture2D>(texture);
+}
+
+AABB Sprite3D::getAABB() const {
+    AABB box = localBox_;
+    box.transform(getNodeToWorldTransform());
+    return box;
+}
+
+Rect Sprite3D::getBoundingBox() const {
+    AABB box = localBox_;
+    box.transform(getNodeToParentTransform());
+    if (box.isEmpty()) {
+        return {};
+    }
+    return {box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y};
+}
+
+void Sprite3D::light(Part& part, const Mat4& transform) {
+    const Color3B& tint = getDisplayedColor();
+    const float opacity = getDisplayedOpacity() / 255.0f;
+    const float r = part.baseColor.r * tint.r / 255.0f;
+    const float g = part.baseColor.g * tint.g / 255.0f;
+    const float b = part.baseColor.b * tint.b / 255.0f;
+    const uint8_t a = scaled(part.baseColor.a * opacity);
+    if (part.normals.empty()) {
+        for (Vertex& v : part.vertices) {
+            v.color = {scaled(r), scaled(g), scaled(b), a};
+        }
+        return;
+    }
+    // The light is fixed in the world: turning it into model space once (by the transposed
+    // transform) costs less than turning every normal into the world.
+    const Mat4& m = transform;
+    const Vec3 towardsLight =
+        normalize(Vec3(dot({m.m[0], m.m[1], m.m[2]}, kLight), dot({m.m[4], m.m[5], m.m[6]}, kLight),
+                       dot({m.m[8], m.m[9], m.m[10]}, kLight)));
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+        const float k = kAmbient + kDiffuse * std::max(0.0f, dot(part.normals[i], towardsLight));
+        part.vertices[i].color = {scaled(r * k), scaled(g * k), scaled(b * k), a};
+    }
+}
+
+void Sprite3D::chooseTriangles(Part& part, const Mat4& modelView, bool sort, bool cull,
+                               bool orthographic) {
+    part.drawn.clear();
+    const size_t triangles = part.indices.size() / 3;
+    Vec3 eye;
+    bool keepFront = culledFace_ == RenderDevice::CullFace::BACK;
+    if (cull) {
+        const Mat4 toModel = modelView.inverse();
+        eye = orthographic ? toModel.transformVector({0.0f, 0.0f, 1.0f})
+                           : toModel.transformPoint({0.0f, 0.0f, 0.0f});
+        // A mirroring transform turns the winding seen on screen around.
+        if (determinant3(modelView) < 0.0f) {
+            keepFront = !keepFront;
+        }
+    }
+    part.order.clear();
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint16_t i0 = part.indices[t * 3];
+        const uint16_t i1 = part.indices[t * 3 + 1];
+        const uint16_t i2 = part.indices[t * 3 + 2];
+        const Vec3& a = part.positions[i0];
+        const Vec3& b = part.positions[i1];
+        const Vec3& c = part.positions[i2];
+        if (cull) {
+            const Vec3 normal = cross(b - a, c - a);
+            const float facing = dot(normal, orthographic ? eye : eye - a);
+            if ((facing > 0.0f) != keepFront) {
+                continue;
+            }
+        }
+        if (sort) {
+            // View-space z of the three corners (larger is nearer); only the sum is needed.
+            const float z = modelView.m[2] * (a.x + b.x + c.x) +
+                            modelView.m[6] * (a.y + b.y + c.y) +
+                            modelView.m[10] * (a.z + b.z + c.z);
+            part.order.emplace_back(z, static_cast<int>(t));
+        } else {
+            part.drawn.insert(part.drawn.end(), {i0, i1, i2});
+        }
+    }
+    if (sort) {
+        std::sort(part.order.begin(), part.order.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& [z, t] : part.order) {
+            (void)z;
+            part.drawn.insert(part.drawn.end(), part.indices.begin() + t * 3,
+                              part.indices.begin() + t * 3 + 3);
+        }
+    }
+}
+
+void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    drawnTriangles_ = 0;
+    if (renderer == nullptr) {
+        return;
+    }
+    const Mat4& view = renderer->getViewMatrix();
+    const Mat4& projection = renderer->getProjectionMatrix();
+    if (renderer->getVisitingCamera() != nullptr) {
+        AABB box = localBox_;
+        box.transform(transform);
+        if (!Frustum(projection * view).intersects(box)) {
+            return;
+        }
+    }
+    const bool in3D = !force2DQueue_ && getGlobalZOrder() == 0.0f;
+    const bool orthographic = projection.m[11] == 0.0f;
+    const Mat4 modelView = view * transform;
+    Texture2D* white = renderer->getWhiteTexture();
+    for (Part& part : parts_) {
+        Texture2D* texture = overrideTexture_ ? overrideTexture_.get()
+                             : part.texture   ? part.texture.get()
+                                              : white;
+        if (texture == nullptr) {
+            continue;
+        }
+        light(part, transform);
+        chooseTriangles(part, modelView, !in3D, cullFace_, orthographic);
+        if (part.drawn.empty()) {
+            continue;
+        }
+        drawnTriangles_ += part.drawn.size() / 3;
+        part.command.init(getGlobalZOrder(), texture->getName(), nullptr, blend_,
+                          {part.vertices.data(), part.drawn.data(),
+                           static_cast<int>(part.vertices.size()),
+                           static_cast<int>(part.drawn.size())},
+                          transform, flags);
+        part.command.set3D(in3D);
+        part.command.setTransparent(in3D && part.vertices.front().color.a < 255);
+        part.command.setOwner(this);
+        renderer->addCommand(&part.command);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/storage/KeyValueStore.h"
+#include "support/TempFolder.h"
+
+// The shop's ticker and save threads use the store while the main thread does.
+TEST(KeyValueStoreThreadTest, ConcurrentWritersReadersAndFlushesLoseNothing) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("tavelorn.db");
+    constexpr int kThreads = 4;
+    constexpr int kValues = 150;
+    {
+        engine::KeyValueStore store(path);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&store, t] {
+                for (int i = 0; i < kValues; ++i) {
+                    const std::string key = "t" + std::to_string(t) + "-" + std::to_string(i);
+                    const std::string value = std::to_string(t * 1000 + i);
+                    store.setDataForKey(key, std::vector<uint8_t>(value.begin(), value.end()));
+                    const auto back = store.getDataForKey(key);
+                    EXPECT_EQ(std::string(back.begin(), back.end()), value);
+                    store.setDataForKey("shared", std::vector<uint8_t>{uint8_t(t)});
+                    if (i % 10 == 0) {
+                        EXPECT_TRUE(store.flush());
+                    }
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        EXPECT_TRUE(store.flush());
+    }
+    engine::KeyValueStore store(path);
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kValues; ++i) {
+            const auto back =
+                store.getDataForKey("t" + std::to_string(t) + "-" + std::to_string(i));
+            ASSERT_EQ(std::string(back.begin(), back.end()), std::to_string(t * 1000 + i));
+        }
+    }
+    EXPECT_EQ(store.getDataForKey("shared").size(), 1u);
+}

@@ -1,0 +1,231 @@
+#include "engine/render/model3d/Sprite3D.h"
+#include "engine/render/model3d/Animate3D.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/objects/RefPtr.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/model3d/GlbFixture.h"
+#include "engine/render/model3d/GltfLoader.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::ModelData;
+using engine::Sprite3D;
+using engine::Vec3;
+
+// Two unit triangles facing +z (counter-clockwise seen from +z): one at z = 0 and one at
+// z = 1, offset in x so both are seen.
+std::shared_ptr<const ModelData> twoLayers() {
+    auto model = std::make_shared<ModelData>();
+    ModelData::Primitive p;
+    p.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 1, 3, 0, 1, 2, 1, 1};
+    p.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    p.indices = {0, 1, 2, 3, 4, 5};
+    model->meshes.push_back({"layers", {p}});
+    model->nodes.resize(1);
+    model->nodes[0].mesh = 0;
+    model->roots = {0};
+    model->order = {0};
+    model->boundsMax = {3, 1, 1};
+    return model;
+}
+
+class Sprite3DTest : public rendertest::RenderTest {
+protected:
+    std::string writeModel(const std::string& name, rendertest::GlbFixture fixture = {}) {
+        fixture.setPicture(solidPng(4, 4, {200, 150, 0, 255}));
+        return writeFile(name, fixture.build());
+    }
+};
+
+TEST_F(Sprite3DTest, ModelsOfOneKindBatchInTheDepthTestedGroup) {
+    writeModel("coin.glb");
+    engine::Scene* scene = runScene();
+    std::vector<Sprite3D*> coins;
+    for (int i = 0; i < 150; ++i) {
+        Sprite3D* coin = Sprite3D::create("coin.glb");
+        ASSERT_TRUE(coin);
+        coin->setScale(20.0f);
+        coin->setPosition3D({20.0f + 8.0f * i, 300.0f, 0.0f});
+        coin->setRotation3D({0.0f, 3.0f * i, 0.0f});
+        scene->addChild(coin);
+        coins.push_back(coin);
+    }
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].depthTest);
+    EXPECT_TRUE(draws[0].depthWrite);
+    EXPECT_EQ(draws[0].count, 150 * 3);
+    // The model's own picture, made once for all of them.
+    ASSERT_EQ(coins[0]->getPartCount(), 1u);
+    EXPECT_NE(draws[0].texture, engine::Renderer::getInstance()->getWhiteTexture()->getName());
+}
+
+TEST_F(Sprite3DTest, TheTwoDQueueDrawsAmongSpritesFarTrianglesFirst) {
+    engine::Scene* scene = runScene();
+    Sprite3D* model = Sprite3D::createWithModel(twoLayers());
+    ASSERT_TRUE(model);
+    model->setScale(50.0f);
+    model->setPosition(600, 300);
+    model->setForce2DQueue(true);
+    scene->addChild(model);
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FALSE(draws[0].depthTest);
+    // Seen from +z the z = 0 triangle is behind: it goes first.
+    EXPECT_EQ(model->getDrawnIndices(0), (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+    model->setRotation3D({0.0f, 180.0f, 0.0f});
+    drawFrame();
+    EXPECT_EQ(model->getDrawnIndices(0), (std::vector<uint16_t>{3, 4, 5, 0, 1, 2}));
+    // A global z other than 0 puts it in the 2-D queue as well.
+    model->setForce2DQueue(false);
+    model->setGlobalZOrder(2.0f);
+    EXPECT_FALSE(drawFrame()[0].depthTest);
+}
+
+TEST_F(Sprite3DTest, CullingDropsFacesTurnedAway) {
+    engine::Scene* scene = runScene();
+    Sprite3D* model = Sprite3D::createWithModel(twoLayers());
+    model->setScale(50.0f);
+    model->setPosition(600, 300);
+    scene->addChild(model);
+    drawFrame();
+    EXPECT_EQ(model->getDrawnTriangleCount(), 2u);
+    model->setCullFaceEnabled(true);
+    drawFrame();
+    EXPECT_EQ(model->getDrawnTriangleCount(), 2u) << "both face the camera";
+    model->setRotation3D({0.0f, 180.0f, 0.0f});
+    EXPECT_TRUE(drawFrame().empty());
+    model->setCullFace(engine::RenderDevice::CullFace::FRONT);
+    drawFrame();
+    EXPECT_EQ(model->getDrawnTriangleCount(), 2u);
+    // Mirrored, the winding on screen turns around.
+    model->setRotation3D({0.0f, 0.0f, 0.0f});
+    model->setScaleX(-50.0f);
+    drawFrame();
+    EXPECT_EQ(model->getDrawnTriangleCount(), 2u);
+}
+
+TEST_F(Sprite3DTest, OutOfViewQueuesNothingAndTheBoxFollowsTheNode) {
+    engine::Scene* scene = runScene();
+    Sprite3D* model = Sprite3D::createWithModel(twoLayers());
+    model->setScale(10.0f);
+    model->setPosition(100, 200);
+    scene->addChild(model);
+    const engine::Rect box = model->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 100.0f);
+    EXPECT_FLOAT_EQ(box.size.width, 30.0f);
+    EXPECT_FLOAT_EQ(box.size.height, 10.0f);
+    EXPECT_EQ(drawFrame().size(), 1u);
+    model->setPosition(-5000, 200);
+    EXPECT_TRUE(drawFrame().empty());
+}
+
+TEST_F(Sprite3DTest, TextureOverrideLightAndOpacity) {
+    writeModel("coin.glb");
+    writeFile("gold.png", solidPng(2, 2, {255, 255, 0, 255}));
+    engine::Scene* scene = runScene();
+    Sprite3D* coin = Sprite3D::create("coin.glb", "gold.png");
+    ASSERT_TRUE(coin && coin->getTexture());
+    coin->setScale(40.0f);
+    coin->setPosition(600, 300);
+    scene->addChild(coin);
+    auto draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].texture, coin->getTexture()->getName());
+
+    testsupport::LogCapture logs;
+    coin->setTexture("no_such.png");
+    EXPECT_TRUE(logs.contains("the model keeps its own"));
+    EXPECT_NE(coin->getTexture(), nullptr);
+    coin->setTexture("");
+    EXPECT_EQ(coin->getTexture(), nullptr);
+
+    // Half transparent: drawn after the opaque models, without depth writes.
+    coin->setOpacity(128);
+    draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].depthTest);
+    EXPECT_FALSE(draws[0].depthWrite);
+}
+
+TEST_F(Sprite3DTest, FacesTowardsTheLightAreBrighter) {
+    engine::Scene* scene = runScene();
+    Sprite3D* front = Sprite3D::createWithModel(twoLayers());
+    Sprite3D* back = Sprite3D::createWithModel(twoLayers());
+    back->setRotation3D({0.0f, 180.0f, 0.0f});
+    for (Sprite3D* s : {front, back}) {
+        s->setScale(10.0f);
+        s->setPosition(600, 300);
+        scene->addChild(s);
+    }
+    drawFrame();
+    // The light comes from in front (+z): the face turned away gets only the ambient part.
+    const engine::Color4B lit = front->getPartVertices(0)[0].color;
+    const engine::Color4B shaded = back->getPartVertices(0)[0].color;
+    EXPECT_GT(lit.r, 200);
+    EXPECT_EQ(shaded.r, 140); // 0.55 of white
+    EXPECT_EQ(lit.a, 255);
+    // The node's colour tints the light.
+    front->setColor({255, 0, 0});
+    drawFrame();
+    EXPECT_EQ(front->getPartVertices(0)[0].color.g, 0);
+    EXPECT_EQ(front->getPartVertices(0)[0].color.r, lit.r);
+}
+
+TEST_F(Sprite3DTest, Animate3DPlaysForwardsAndBackwards) {
+    writeModel("chest.glb");
+    engine::Scene* scene = runScene();
+    Sprite3D* chest = Sprite3D::create("chest.glb");
+    scene->addChild(chest);
+    // Held by the test: the actions let go of it when they end.
+    const engine::RefPtr<engine::Animation3D> animation(engine::Animation3D::create("chest.glb"));
+    ASSERT_TRUE(animation);
+    engine::Animate3D* open = engine::Animate3D::create(animation.get());
+    EXPECT_FLOAT_EQ(open->getDuration(), 1.0f);
+    chest->runAction(open);
+    for (int frame = 0; frame < 30; ++frame) {
+        drawFrame();
+    }
+    EXPECT_NEAR(chest->getPose()[1].translation.x, 1.0f, 0.02f);
+    for (int frame = 0; frame < 40; ++frame) {
+        drawFrame();
+    }
+    EXPECT_EQ(chest->getPose()[1].translation, Vec3(2, 4, 6)) << "keeps the last pose";
+
+    engine::Animate3D* close = engine::Animate3D::create(animation.get());
+    close->setSpeed(-2.0f);
+    EXPECT_FLOAT_EQ(close->getDuration(), 0.5f);
+    chest->runAction(close);
+    for (int frame = 0; frame < 15; ++frame) {
+        drawFrame();
+    }
+    EXPECT_NEAR(chest->getPose()[1].translation.x, 1.0f, 0.02f);
+    for (int frame = 0; frame < 20; ++frame) {
+        drawFrame();
+    }
+    EXPECT_EQ(chest->getPose()[1].translation, Vec3(0, 0, 0));
+    EXPECT_EQ(chest->getNumberOfRunningActions(), 0u);
+
+    // Another model's animation does not touch this one.
+    testsupport::LogCapture logs;
+    Sprite3D* other = Sprite3D::createWithModel(twoLayers());
+    scene->addChild(other);
+    other->runAction(engine::Animate3D::create(animation.get()));
+    drawFrame();
+    EXPECT_TRUE(logs.contains("is not a 3-D model of the animation's file"));
+}
+
+TEST_F(Sprite3DTest, MissingModelGivesNoNode) {
+    testsupport::LogCapture logs;
+    EXPECT_EQ(Sprite3D::create("no_such_model.c3b"), nullptr);
+    writeFile("broken.c3b", std::string("glTF but not really"));
+    EXPECT_EQ(Sprite3D::create("broken.c3b"), nullptr);
+    EXPECT_TRUE(logs.contains("model 'broken.c3b' cannot be loaded"));
+}
+
+} // namespace
