@@ -1,0 +1,25 @@
+#pragma once
+
+#include <tiny_gltf.h>
+
+#include "engine/render/model3d/GltfAccessors.h"
+#include "engine/render/model3d/ModelData.h"
+
+namespace engine {
+
+/// The meshes of a parsed glTF model (a GltfLoader stage): triangle lists with their vertex
+/// arrays and indices, every index checked against the vertex count. A primitive that cannot
+/// be drawn is left out (logged when broken); its mesh stays, possibly empty.
+class GltfMeshes {
+public:
+    explicit GltfMeshes(const GltfAccessors& accessors) : accessors_(accessors) {}
+
+    void read(ModelData& out) const;
+
+private:
+    bool readPrimitive(const tinygltf::Primitive& source, ModelData::Primitive& primitive) const;
+
+    const GltfAccessors& accessors_;
+};
+
+} // namespace engine
