@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("buffers":[{"byteLength":176},{"byteLength":4,"uri":"../../etc/passwd"}])",
                    "File not found : ../../etc/passwd"},
         BrokenCase{"BadJson", R"("asset":)", R"("asset")", "cannot be read"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BrokenCase>& testCase) { return testCase.param.name; });
 
 TEST(GltfLoader, DropsUnusablePartsButKeepsTheModel) {
     struct Case {
