@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "engine/base/log/Log.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr size_t request_size = 48;
 constexpr size_t reply_buffer_size = 1024;
 // Seconds from 1900, where NTP counts from, to 1970.
-constexpr uint32_t ntp_to_unix = 2208988800u;
+constexpr int64_t ntp_to_unix = 2208988800;
 
 std::mutex time_server_mutex;
 std::string time_server_override;
@@ -79,24 +80,78 @@ uint32_t Network::read32(const uint8_t* bytes, size_t offset) {
            static_cast<uint32_t>(bytes[offset + 2]) << 8 | static_cast<uint32_t>(bytes[offset + 3]);
 }
 
-int64_t Network::readTimeStamp(const uint8_t* bytes, size_t offset) {
-    return static_cast<int64_t>(read32(bytes, offset)) - static_cast<int64_t>(ntp_to_unix);
+uint64_t Network::read64(const uint8_t* bytes, size_t offset) {
+    return static_cast<uint64_t>(read32(bytes, offset)) << 32 | read32(bytes, offset + 4);
 }
 
-std::optional<long> Network::parseTimeReply(const uint8_t* data, size_t size) {
+int64_t Network::readTimeStamp(const uint8_t* bytes, size_t offset, int64_t localTime) {
+    // The wire keeps the seconds modulo 2^32; the signed 32-bit step from the local clock's own
+    // wire seconds lands within 68 years of it, whichever side of an era change either is on.
+    const auto localSeconds = static_cast<uint32_t>(static_cast<uint64_t>(localTime) + ntp_to_unix);
+    const auto step = static_cast<int32_t>(read32(bytes, offset) - localSeconds);
+    return localTime + step;
+}
+
+uint64_t Network::toTimeStamp(std::chrono::system_clock::time_point moment) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(moment);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(moment - seconds).count();
+    const auto wireSeconds = static_cast<uint32_t>(
+        static_cast<uint64_t>(seconds.time_since_epoch().count()) + ntp_to_unix);
+    return static_cast<uint64_t>(wireSeconds) << 32 |
+           (static_cast<uint64_t>(micros) << 32) / 1000000;
+}
+
+Network::TimeReply Network::parseTimeReply(const uint8_t* data, size_t size, uint64_t sent,
+                                           int64_t localTime) {
+    TimeReply reply;
     if (data == nullptr || size < request_size) {
-        return std::nullopt;
+        reply.refusal = "is not a whole time reply";
+        return reply;
     }
     const int mode = data[0] & 0x07;
-    if (mode != 4 && mode != 5) {
-        return std::nullopt;
+    if ((mode != 4 && mode != 5) || read64(data, 40) == 0) {
+        reply.refusal = "is not a whole time reply";
+        return reply;
     }
-    if (std::all_of(data + 40, data + 48, [](uint8_t b) { return b == 0; })) {
-        return std::nullopt;
+    // Before any other field: a forged reply, kiss-o'-death included, must not end the exchange.
+    if (read64(data, 24) != sent) {
+        reply.refusal = "does not answer our request";
+        reply.answersUs = false;
+        return reply;
     }
-    // 32-bit arithmetic, as the shop's clock has always counted.
-    const auto seconds = static_cast<int32_t>(read32(data, 32) - ntp_to_unix);
-    return seconds > 0 ? static_cast<long>(seconds) : 0L;
+    const int leap = data[0] >> 6;
+    if (leap == 3) {
+        reply.refusal = "says its clock is unsynchronised";
+        return reply;
+    }
+    const int stratum = data[1];
+    if (stratum == 0) {
+        reply.refusal = "is a kiss-o'-death";
+        // The code is four capitals by rule; anything else is not echoed into the log.
+        if (std::all_of(data + 12, data + 16, [](uint8_t c) {
+                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            })) {
+            reply.refusal += " (" + std::string(data + 12, data + 16) + ")";
+        }
+        return reply;
+    }
+    if (stratum > 15) {
+        reply.refusal = "has stratum " + std::to_string(stratum) + ", not 1 to 15";
+        return reply;
+    }
+    // Zero stands for "unknown", not for a moment in 1900 or 2036.
+    if (read64(data, 32) == 0) {
+        reply.refusal = "holds no time";
+        return reply;
+    }
+    const int64_t time = readTimeStamp(data, 32, localTime);
+    if (time <= 0) {
+        reply.refusal = "holds a time at or before 1970";
+        return reply;
+    }
+    reply.time = time;
+    return reply;
 }
 
 std::string Network::timeServer() {
@@ -158,6 +213,15 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
         engine::log("Network: set socket options failed");
         return failed();
     }
+    // The server echoes our transmit timestamp as its originate timestamp: the proof that a
+    // reply answers this request.
+    const auto now = std::chrono::system_clock::now();
+    const int64_t localTime =
+        std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
+    const uint64_t sent = toTimeStamp(now);
+    for (size_t i = 0; i < 8; ++i) {
+        request[40 + i] = static_cast<uint8_t>(sent >> (56 - 8 * i));
+    }
     if (sendto(socket.fd(), request, sizeof request, 0, reinterpret_cast<sockaddr*>(&address),
                sizeof address) != static_cast<ssize_t>(sizeof request)) {
         engine::log("Network: sending the time request to %s failed: %s", describe(address).c_str(),
@@ -166,6 +230,11 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
     }
 
     const auto deadline = std::chrono::steady_clock::now() + server.timeout;
+    const auto noReply = [&] {
+        engine::log("Network: no time reply from %s within %lld ms", describe(address).c_str(),
+                    static_cast<long long>(server.timeout.count()));
+        return failed();
+    };
     uint8_t reply[reply_buffer_size];
     for (;;) {
         sockaddr_in from{};
@@ -174,35 +243,44 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
                                       reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (size < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                engine::log("Network: no time reply from %s within %lld ms",
-                            describe(address).c_str(),
-                            static_cast<long long>(server.timeout.count()));
-            } else {
-                engine::log("Network: receiving the time reply failed: %s", std::strerror(errno));
+                return noReply();
             }
+            engine::log("Network: receiving the time reply failed: %s", std::strerror(errno));
             return failed();
         }
-        // Anyone can send a datagram to our port; only the server's own counts.
-        if (fromSize != sizeof from || from.sin_family != AF_INET ||
-            from.sin_addr.s_addr != address.sin_addr.s_addr || from.sin_port != address.sin_port) {
-            engine::log("Network: ignored a datagram from %s", describe(from).c_str());
+        // Anyone can send a datagram to our port; only the server's own answer counts.
+        const bool fromServer = fromSize == sizeof from && from.sin_family == AF_INET &&
+                                from.sin_addr.s_addr == address.sin_addr.s_addr &&
+                                from.sin_port == address.sin_port;
+        TimeReply parsed;
+        if (fromServer) {
+            parsed = parseTimeReply(reply, static_cast<size_t>(size), sent, localTime);
+        }
+        if (!fromServer || !parsed.answersUs) {
+            if (fromServer) {
+                engine::log("Network: ignored a reply from %s that %s", describe(from).c_str(),
+                            parsed.refusal.c_str());
+            } else {
+                engine::log("Network: ignored a datagram from %s", describe(from).c_str());
+            }
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !setTimeout(socket.fd(), SO_RCVTIMEO, left)) {
-                engine::log("Network: no time reply from %s within %lld ms",
-                            describe(address).c_str(),
-                            static_cast<long long>(server.timeout.count()));
-                return failed();
+                return noReply();
             }
             continue;
         }
-        const auto time = parseTimeReply(reply, static_cast<size_t>(size));
-        if (!time) {
-            engine::log("Network: the reply from %s is not a whole time reply (%zd bytes)",
-                        describe(address).c_str(), size);
+        if (!parsed.refusal.empty()) {
+            engine::log("Network: the reply from %s %s (%zd bytes)", describe(address).c_str(),
+                        parsed.refusal.c_str(), size);
             return failed();
         }
-        return {NetworkResult::Received, *time};
+        if (parsed.time > std::numeric_limits<long>::max()) {
+            engine::log("Network: the time from %s, %lld, is beyond what this build counts",
+                        describe(address).c_str(), static_cast<long long>(parsed.time));
+            return failed();
+        }
+        return {NetworkResult::Received, static_cast<long>(parsed.time)};
     }
 }
 

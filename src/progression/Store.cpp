@@ -168,6 +168,10 @@ void Store::generateItems() {
         std::lock_guard lock(mutex_);
         restockTime_ = now_ + restock_interval;
         restockPending_ = false;
+        // The tick that found the restock due counted down to the old restock time.
+        if (serverTimeValid_) {
+            remaining_ = restockTime_ - now_;
+        }
     }
     Platform::shopNotification(clock_->deviceTime() + restock_interval);
     auto items = items::ItemGenerator::generateItems(playerLevel_ ? playerLevel_() : 0.0f);
@@ -221,6 +225,10 @@ int Store::restockTime() const {
 }
 
 void Store::onServerTime(NetworkResult result, long time) {
+    if (result == NetworkResult::Received && time <= 0) {
+        engine::log("Store: no server time in the answer (%ld); the shop stays closed", time);
+        result = NetworkResult::Failed;
+    }
     if (result != NetworkResult::Received) {
         // A ticker left running from an earlier answer would count on from 0 and restock.
         stop();

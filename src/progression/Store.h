@@ -65,17 +65,17 @@ public:
     /// Takes every occurrence of the item out of the stock (a purchase).
     void removeItem(const std::shared_ptr<items::Item>& item);
 
-    /// Seconds until the restock after the last tick; -1 before the first tick.
+    /// Seconds until the restock after the last tick or restock; -1 before the first of them.
     int remainingTime() const;
     /// A copy of the stock.
     std::vector<std::shared_ptr<items::Item>> getItems() const;
     /// Whether a server time has been obtained.
     bool valid() const;
 
-    /// The time request's answer. Received: the clock is set, a restock time more than 16 hours
-    /// ahead (a clock change) is pulled back to two hours ahead, an overdue restock happens now,
-    /// the ticker runs and RequestServerTimeEvent is posted. Otherwise the shop is invalid and
-    /// the ticker stops. Main thread only.
+    /// The time request's answer. Received with a time above 0: the clock is set, a restock
+    /// time more than 16 hours ahead (a clock change) is pulled back to two hours ahead, an
+    /// overdue restock happens now, the ticker runs and RequestServerTimeEvent is posted.
+    /// Otherwise the shop is invalid and the ticker stops. Main thread only.
     void onServerTime(NetworkResult result, long time);
 
     /// The server time and the next restock time, Unix seconds.

@@ -3,9 +3,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,16 +22,34 @@ namespace {
 
 using Reply = std::vector<uint8_t>;
 
-/// A server reply (mode 4) whose receive timestamp holds `seconds` (from 1900).
+void put32(Reply& bytes, size_t offset, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+void put64(Reply& bytes, size_t offset, uint64_t value) {
+    put32(bytes, offset, static_cast<uint32_t>(value >> 32));
+    put32(bytes, offset + 4, static_cast<uint32_t>(value));
+}
+
+/// A server reply (mode 4, stratum 2) whose receive timestamp holds `seconds` (from 1900).
 Reply serverReply(uint32_t seconds, uint8_t mode = 4, bool transmit = true) {
     Reply reply(48, 0);
     reply[0] = static_cast<uint8_t>(0x20 | mode);
-    for (int i = 0; i < 4; ++i) {
-        reply[32 + i] = static_cast<uint8_t>(seconds >> (24 - 8 * i));
-    }
+    reply[1] = 2;
+    put32(reply, 32, seconds);
     if (transmit) {
         reply[40] = 0xE9;
         reply[44] = 0x01;
+    }
+    return reply;
+}
+
+/// `reply` as the answer to `request`: its originate timestamp is the request's transmit one.
+Reply answering(const Reply& request, Reply reply) {
+    if (request.size() >= 48 && reply.size() >= 32) {
+        std::copy(request.begin() + 40, request.begin() + 48, reply.begin() + 24);
     }
     return reply;
 }
@@ -104,25 +124,56 @@ private:
 };
 
 TEST(NetworkThreadTest, AnswersFromTheLoopbackServer) {
+    using Answer = std::function<void(const Reply&, const sockaddr_in&, const TimeServerFixture&)>;
     struct Case {
         const char* name;
-        std::function<void(const Reply&, const sockaddr_in&, const TimeServerFixture&)> answer;
+        Answer answer;
         NetworkResult result;
         long time;
         const char* logged;
+        const char* alsoLogged = "";
     };
-    const auto reply = [](Reply datagram) {
+    // Answers the request as a server does, echoing its transmit timestamp.
+    const auto reply = [](Reply datagram) -> Answer {
+        return
+            [datagram](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
+                f.socket().send(answering(request, datagram), from);
+            };
+    };
+    const auto changed = [](Reply datagram, const std::function<void(Reply&)>& change) {
+        change(datagram);
+        return datagram;
+    };
+    // Sent without the echo, as an old or forged reply would be.
+    const auto forged = [](Reply datagram) -> Answer {
         return [datagram](const Reply&, const sockaddr_in& from, const TimeServerFixture& f) {
             f.socket().send(datagram, from);
         };
     };
+    const Reply good = serverReply(3000000000u);
     const Case cases[] = {
-        {"a good reply", reply(serverReply(3000000000u)), NetworkResult::Received, 791011200, ""},
+        {"a good reply", reply(good), NetworkResult::Received, 791011200, ""},
         {"a broadcast reply", reply(serverReply(3000000000u, 5)), NetworkResult::Received,
          791011200, ""},
-        {"the epoch itself", reply(serverReply(2208988800u)), NetworkResult::Received, 0, ""},
-        {"a second before the epoch", reply(serverReply(2208988799u)), NetworkResult::Received, 0,
+        // Today's clock is nearer 2036 than 1900.
+        {"a reply from after 2036", reply(serverReply(10)), NetworkResult::Received, 2085978506,
          ""},
+        {"the epoch itself", reply(serverReply(2208988800u)), NetworkResult::Failed, 0,
+         "holds a time at or before 1970"},
+        {"a second before the epoch", reply(serverReply(2208988799u)), NetworkResult::Failed, 0,
+         "holds a time at or before 1970"},
+        {"a zero receive time", reply(serverReply(0)), NetworkResult::Failed, 0, "holds no time"},
+        {"an unsynchronised server", reply(changed(good, [](Reply& r) { r[0] |= 0xC0; })),
+         NetworkResult::Failed, 0, "says its clock is unsynchronised"},
+        {"a kiss-o'-death",
+         reply(changed(good,
+                       [](Reply& r) {
+                           r[1] = 0;
+                           std::copy_n("RATE", 4, r.begin() + 12);
+                       })),
+         NetworkResult::Failed, 0, "is a kiss-o'-death (RATE)"},
+        {"stratum 16", reply(changed(good, [](Reply& r) { r[1] = 16; })), NetworkResult::Failed, 0,
+         "has stratum 16"},
         {"a long reply", reply([] {
              Reply r = serverReply(3000000000u);
              r.resize(200, 7);
@@ -142,22 +193,31 @@ TEST(NetworkThreadTest, AnswersFromTheLoopbackServer) {
         {"a silent server", [](const Reply&, const sockaddr_in&, const TimeServerFixture&) {},
          NetworkResult::Failed, 0, "no time reply from 127.0.0.1"},
         {"a reply from another port only",
-         [](const Reply&, const sockaddr_in& from, const TimeServerFixture& f) {
-             f.otherSocket().send(serverReply(3000000000u), from);
+         [](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
+             f.otherSocket().send(answering(request, serverReply(3000000000u)), from);
          },
          NetworkResult::Failed, 0, "ignored a datagram from 127.0.0.1"},
         {"a stray datagram, then the reply",
-         [](const Reply&, const sockaddr_in& from, const TimeServerFixture& f) {
-             f.otherSocket().send(serverReply(3100000000u), from);
-             f.socket().send(serverReply(3000000000u), from);
+         [](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
+             f.otherSocket().send(answering(request, serverReply(3100000000u)), from);
+             f.socket().send(answering(request, serverReply(3000000000u)), from);
          },
          NetworkResult::Received, 791011200, "ignored a datagram"},
+        {"a reply that does not answer the request", forged(good), NetworkResult::Failed, 0,
+         "no time reply from 127.0.0.1", "that does not answer our request"},
+        {"a forged kiss-o'-death, then the reply",
+         [](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
+             Reply kiss = serverReply(3100000000u);
+             kiss[1] = 0;
+             f.socket().send(kiss, from);
+             f.socket().send(answering(request, serverReply(3000000000u)), from);
+         },
+         NetworkResult::Received, 791011200, "that does not answer our request"},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;
         const auto started = std::chrono::steady_clock::now();
         std::pair<NetworkResult, long> outcome;
-        Reply request;
         {
             TimeServerFixture fixture(c.answer);
             outcome = Network::exchangeTime(fixture.server(std::chrono::milliseconds(300)));
@@ -165,30 +225,37 @@ TEST(NetworkThreadTest, AnswersFromTheLoopbackServer) {
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(outcome.first, c.result) << c.name;
         EXPECT_EQ(outcome.second, c.time) << c.name;
-        if (*c.logged != '\0') {
-            EXPECT_TRUE(log.contains(c.logged)) << c.name;
+        for (const char* line : {c.logged, c.alsoLogged}) {
+            if (*line != '\0') {
+                EXPECT_TRUE(log.contains(line)) << c.name << ": " << line;
+            }
         }
-        if (c.result == NetworkResult::Failed && std::string(c.logged).find("no time") == 0) {
+        if (std::string(c.logged).find("no time") == 0) {
             EXPECT_GE(took, std::chrono::milliseconds(300)) << c.name;
         }
     }
 }
 
-TEST(NetworkThreadTest, SendsOneVersionOneRequest) {
+TEST(NetworkThreadTest, SendsOneVersionOneRequestStampedWithTheLocalTime) {
     Reply request;
+    const auto before = std::chrono::system_clock::now();
     {
         TimeServerFixture fixture(
             [&request](const Reply& got, const sockaddr_in& from, const TimeServerFixture& f) {
                 request = got;
-                f.socket().send(serverReply(3000000000u), from);
+                f.socket().send(answering(got, serverReply(3000000000u)), from);
             });
         Network::exchangeTime(fixture.server(std::chrono::milliseconds(1000)));
     }
+    const auto after = std::chrono::system_clock::now();
     ASSERT_EQ(request.size(), 48u);
     EXPECT_EQ(request[0], 0x08);
-    for (size_t i = 1; i < request.size(); ++i) {
+    for (size_t i = 1; i < 40; ++i) {
         EXPECT_EQ(request[i], 0) << i;
     }
+    const uint64_t stamp = Network::read64(request.data(), 40);
+    EXPECT_GE(stamp, Network::toTimeStamp(before));
+    EXPECT_LE(stamp, Network::toTimeStamp(after));
 }
 
 TEST(NetworkThreadTest, AnUnknownHostReportsCodeZero) {
@@ -208,8 +275,8 @@ TEST(NetworkThreadTest, TheResultArrivesThroughTheMainThreadQueue) {
     std::thread::id calledOn;
     {
         TimeServerFixture fixture(
-            [](const Reply&, const sockaddr_in& from, const TimeServerFixture& f) {
-                f.socket().send(serverReply(3000000000u), from);
+            [](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
+                f.socket().send(answering(request, serverReply(3000000000u)), from);
             });
         std::thread requester([&] {
             Network::requestTime(fixture.server(std::chrono::milliseconds(1000)),
@@ -238,13 +305,133 @@ TEST(NetworkThreadTest, TimeServerSetting) {
                                          : std::string(Network::default_time_server));
 }
 
+// What the parse is given besides the datagram: our request's transmit timestamp and the
+// local clock at the time (mid 2025).
+constexpr uint64_t sent = 0xE9A1B2C3D4E5F607u;
+constexpr int64_t today = 1750000000;
+
+/// A good server reply to the request stamped `sent`.
+Reply goodReply() {
+    Reply reply = serverReply(3000000000u);
+    put64(reply, 24, sent);
+    return reply;
+}
+
 TEST(NetworkThreadTest, ReplyFields) {
-    const Reply reply = serverReply(3000000000u);
+    const Reply reply = goodReply();
     EXPECT_EQ(Network::read32(reply.data(), 32), 3000000000u);
-    EXPECT_EQ(Network::readTimeStamp(reply.data(), 32), 791011200);
-    EXPECT_EQ(Network::parseTimeReply(reply.data(), reply.size()), 791011200L);
-    EXPECT_FALSE(Network::parseTimeReply(nullptr, 48));
-    EXPECT_FALSE(Network::parseTimeReply(reply.data(), 0));
+    EXPECT_EQ(Network::read64(reply.data(), 24), sent);
+    EXPECT_EQ(Network::readTimeStamp(reply.data(), 32, today), 791011200);
+    const auto parsed = Network::parseTimeReply(reply.data(), reply.size(), sent, today);
+    EXPECT_EQ(parsed.refusal, "");
+    EXPECT_EQ(parsed.time, 791011200);
+    EXPECT_EQ(Network::parseTimeReply(nullptr, 48, sent, today).refusal,
+              "is not a whole time reply");
+    EXPECT_EQ(Network::parseTimeReply(reply.data(), 0, sent, today).refusal,
+              "is not a whole time reply");
+}
+
+// 2036-02-07 06:28:16 UTC, where the wire's seconds start again from 0.
+constexpr int64_t era_one = 2085978496;
+
+TEST(NetworkThreadTest, TheReplyTimeIsInTheEraNearestTheLocalClock) {
+    struct Case {
+        const char* name;
+        uint32_t seconds;
+        uint32_t fraction;
+        int64_t localTime;
+        int64_t time;
+    };
+    const Case cases[] = {
+        {"1995, the local clock in 2025", 3000000000u, 0, today, 791011200},
+        {"the last second of era 0, the local clock just before", 0xFFFFFFFFu, 0, era_one - 500,
+         era_one - 1},
+        {"the last second of era 0, the local clock just after", 0xFFFFFFFFu, 0, era_one + 500,
+         era_one - 1},
+        {"era 1, the local clock just before", 10, 0, era_one - 500, era_one + 10},
+        {"era 1, the local clock just after", 10, 0, era_one + 500, era_one + 10},
+        {"era 1, the local clock in 2025", 10, 0, today, era_one + 10},
+        {"the first instant of era 1", 0, 1, era_one - 500, era_one},
+        // 2099-01-01 read with the local clock at 2100-01-01.
+        {"late in era 1", 1984930304u, 0, 4102444800, 4070908800},
+        {"a device clock reset to 1970", 3900000000u, 0, 0, 1691011200},
+    };
+    for (const Case& c : cases) {
+        Reply reply = goodReply();
+        put32(reply, 32, c.seconds);
+        put32(reply, 36, c.fraction);
+        const auto parsed = Network::parseTimeReply(reply.data(), reply.size(), sent, c.localTime);
+        EXPECT_EQ(parsed.refusal, "") << c.name;
+        EXPECT_EQ(parsed.time, c.time) << c.name;
+    }
+}
+
+TEST(NetworkThreadTest, OnlyASynchronisedAnswerToOurRequestIsTaken) {
+    struct Case {
+        const char* name;
+        std::function<void(Reply&)> change;
+        // Empty: taken, with the good reply's time.
+        std::string refusal;
+        bool answersUs = true;
+    };
+    const Case cases[] = {
+        {"a good reply", [](Reply&) {}, ""},
+        {"a leap second ahead", [](Reply& r) { r[0] |= 0x40; }, ""},
+        {"a leap second behind", [](Reply& r) { r[0] |= 0x80; }, ""},
+        {"a broadcast reply", [](Reply& r) { r[0] = 0x25; }, ""},
+        {"stratum 1", [](Reply& r) { r[1] = 1; }, ""},
+        {"stratum 15", [](Reply& r) { r[1] = 15; }, ""},
+        {"a client packet", [](Reply& r) { r[0] = 0x23; }, "is not a whole time reply"},
+        {"a short reply", [](Reply& r) { r.resize(47); }, "is not a whole time reply"},
+        {"no transmit time", [](Reply& r) { put64(r, 40, 0); }, "is not a whole time reply"},
+        {"another originate", [](Reply& r) { r[31] ^= 1; }, "does not answer our request", false},
+        {"no originate", [](Reply& r) { put64(r, 24, 0); }, "does not answer our request", false},
+        {"an unsynchronised server", [](Reply& r) { r[0] |= 0xC0; },
+         "says its clock is unsynchronised"},
+        {"a kiss-o'-death",
+         [](Reply& r) {
+             r[1] = 0;
+             std::copy_n("DENY", 4, r.begin() + 12);
+         },
+         "is a kiss-o'-death (DENY)"},
+        {"a kiss-o'-death with a code that is not one",
+         [](Reply& r) {
+             r[1] = 0;
+             std::copy_n("\n\x1b[m", 4, r.begin() + 12);
+         },
+         "is a kiss-o'-death"},
+        {"stratum 16", [](Reply& r) { r[1] = 16; }, "has stratum 16, not 1 to 15"},
+        {"stratum 255", [](Reply& r) { r[1] = 255; }, "has stratum 255, not 1 to 15"},
+        {"a zero receive time", [](Reply& r) { put64(r, 32, 0); }, "holds no time"},
+        {"the epoch", [](Reply& r) { put32(r, 32, 2208988800u); },
+         "holds a time at or before 1970"},
+    };
+    for (const Case& c : cases) {
+        Reply reply = goodReply();
+        c.change(reply);
+        const auto parsed = Network::parseTimeReply(reply.data(), reply.size(), sent, today);
+        EXPECT_EQ(parsed.refusal, c.refusal) << c.name;
+        EXPECT_EQ(parsed.answersUs, c.answersUs) << c.name;
+        EXPECT_EQ(parsed.time, c.refusal.empty() ? 791011200 : 0) << c.name;
+    }
+}
+
+TEST(NetworkThreadTest, TimeStampsOnTheWire) {
+    using std::chrono::system_clock;
+    struct Case {
+        system_clock::time_point moment;
+        uint64_t stamp;
+    };
+    const Case cases[] = {
+        {system_clock::time_point(), uint64_t{2208988800u} << 32},
+        {system_clock::time_point(std::chrono::milliseconds(1500)),
+         uint64_t{2208988801u} << 32 | 0x80000000u},
+        {system_clock::time_point(std::chrono::seconds(era_one)), 0},
+        {system_clock::time_point(std::chrono::seconds(era_one + 1)), uint64_t{1} << 32},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Network::toTimeStamp(c.moment), c.stamp) << c.moment.time_since_epoch().count();
+    }
 }
 
 } // namespace

@@ -252,6 +252,10 @@ TEST_F(StoreTest, ARestockDueNowHappensOnTheFirstTick) {
     engine::MainThreadQueue::instance().drain();
     EXPECT_FALSE(stockIsTheSavedOne());
     EXPECT_EQ(store->restockTime(), server_time + 1 + 7200);
+    // The countdown of the restock second is the new one, not one past the old restock time.
+    EXPECT_EQ(store->remainingTime(), 7200);
+    clock->tick();
+    EXPECT_EQ(store->remainingTime(), 7199);
 }
 
 TEST_F(StoreTest, RemainingCountsDownByOnePerTick) {
@@ -289,21 +293,37 @@ TEST_F(StoreTest, TheStockRenewsEveryTwoHoursOfServerTime) {
         engine::MainThreadQueue::instance().drain();
         EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), restock);
         EXPECT_EQ(store->restockTime(), store->serverTime() + 7200);
+        EXPECT_EQ(store->remainingTime(), 7200);
     }
     EXPECT_EQ(notifications().size(), 3u);
 }
 
 TEST_F(StoreTest, AFailedRequestLeavesTheShopInvalid) {
-    const NetworkResult failures[] = {NetworkResult::HostNotFound, NetworkResult::Failed};
-    for (const NetworkResult failure : failures) {
+    struct Case {
+        NetworkResult result;
+        long time;
+    };
+    const Case cases[] = {
+        {NetworkResult::HostNotFound, 0},
+        {NetworkResult::Failed, 0},
+        // A time source that says "received" without a time is no better.
+        {NetworkResult::Received, 0},
+        {NetworkResult::Received, -5},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
         saveState(server_time + 100);
         make();
-        answer(failure, 0);
-        EXPECT_FALSE(store->valid());
-        EXPECT_EQ(store->remainingTime(), -1);
-        EXPECT_EQ(store->restockTime(), 0);
-        EXPECT_EQ(clock->ticks(), 0);
-        EXPECT_TRUE(posted.empty());
+        answer(c.result, c.time);
+        EXPECT_FALSE(store->valid()) << c.time;
+        EXPECT_EQ(store->remainingTime(), -1) << c.time;
+        EXPECT_EQ(store->restockTime(), 0) << c.time;
+        EXPECT_EQ(clock->ticks(), 0) << c.time;
+        EXPECT_TRUE(posted.empty()) << c.time;
+        EXPECT_TRUE(stockIsTheSavedOne()) << c.time;
+        if (c.result == NetworkResult::Received) {
+            EXPECT_TRUE(log.contains("Store: no server time in the answer")) << c.time;
+        }
     }
 }
 
