@@ -108,25 +108,23 @@ void Store::start() {
     if (ticker_.joinable()) {
         ticker_.join();
     }
-    stopTicker_.store(false);
     running_.store(true);
-    ticker_ = std::thread([this] { update(); });
+    ticker_ = std::jthread([this](std::stop_token stop) { update(stop); });
 }
 
 void Store::stop() {
     std::lock_guard lock(threadMutex_);
     running_.store(false);
     if (ticker_.joinable()) {
-        stopTicker_.store(true);
-        clock_->wake();
+        ticker_.request_stop();
         ticker_.join();
     }
 }
 
-void Store::update() {
-    while (!stopTicker_.load()) {
+void Store::update(std::stop_token stop) {
+    while (running_.load() && !stop.stop_requested()) {
         tick();
-        if (!clock_->waitTick(stopTicker_)) {
+        if (!clock_->waitTick(stop)) {
             break;
         }
     }

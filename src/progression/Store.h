@@ -83,7 +83,7 @@ public:
     int restockTime() const;
 
 private:
-    void update();
+    void update(std::stop_token stop);
     void tick();
     void restockIfDue();
 
@@ -107,8 +107,7 @@ private:
     // Guards the two thread objects.
     std::mutex threadMutex_;
     std::atomic<bool> running_{false};
-    std::atomic<bool> stopTicker_{false};
-    std::thread ticker_;
+    std::jthread ticker_;
     std::atomic<bool> requestRunning_{false};
     std::thread requestThread_;
 };

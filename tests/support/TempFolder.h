@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,9 @@ public:
         std::filesystem::create_directories(target.parent_path());
         std::ofstream(target, std::ios::binary) << content;
         return target.string();
+    }
+    std::string write(const std::string& name, const std::vector<uint8_t>& content) const {
+        return write(name, std::string(content.begin(), content.end()));
     }
 
     static std::string read(const std::string& path) {

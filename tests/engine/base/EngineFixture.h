@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,40 +11,16 @@
 #include "engine/base/scene/Director.h"
 #include "engine/base/scene/Node.h"
 #include "engine/base/scene/Scene.h"
+#include "support/DirectorFixture.h"
 
 namespace enginetest {
 
-/// Every test starts from a clean Director and must leave no engine object alive: the count of
-/// live Ref objects after the final reset must equal the count before the test.
-class EngineTest : public ::testing::Test {
+/// The engine's own tests: a clean Director, no engine object left alive (DirectorFixture),
+/// and a journal for probes.
+class EngineTest : public testsupport::DirectorFixture {
 protected:
-    void SetUp() override {
-        director()->reset();
-        liveBefore_ = engine::Ref::getLiveObjectCount();
-    }
-
-    void TearDown() override {
-        director()->reset();
-        EXPECT_EQ(engine::Ref::getLiveObjectCount(), liveBefore_) << "engine objects leaked";
-    }
-
-    static engine::Director* director() { return engine::Director::getInstance(); }
-
-    /// Frames at the fixed 1/60 s.
-    static void frames(int count) { director()->runHeadless(count); }
-
-    /// A new running scene.
-    static engine::Scene* runScene() {
-        engine::Scene* scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        return scene;
-    }
-
     /// For probes: it outlives the final reset, which may still make them write.
     std::vector<std::string> journal;
-
-private:
-    size_t liveBefore_ = 0;
 };
 
 /// A node that writes what happens to it into a shared journal ("name:update", "name:enter",

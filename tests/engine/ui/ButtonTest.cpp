@@ -6,22 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/base/events/EventListenerTouchOneByOne.h"
 #include "engine/render/text/Label.h"
 #include "engine/ui/Layout.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::ui::Button;
 using engine::ui::Widget;
-using uitest::Finger;
+using testsupport::Finger;
 
-class ButtonTest : public uitest::UiTest {
+class ButtonTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         normalTexture = addFrame("play_normal.png", 100, 60, {200, 0, 0, 255});
         pressedTexture = addFrame("play_pressed.png", 100, 60, {0, 200, 0, 255});
         disabledTexture = addFrame("play_disabled.png", 100, 60, {0, 0, 200, 255});
@@ -53,6 +55,7 @@ protected:
     std::vector<std::string> journal;
     int clicks = 0;
     int reachedBehind = 0;
+    engine::Scene* scene = nullptr;
 };
 
 struct Gesture {

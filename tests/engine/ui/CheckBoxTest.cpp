@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/render/sprites/Sprite.h"
+#include "support/Finger.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::ui::CheckBox;
-using uitest::Finger;
+using testsupport::Finger;
 
-class CheckBoxTest : public uitest::UiTest {
+class CheckBoxTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         background = addFrame("volume_normal_off.png", 80, 80, {10, 0, 0, 255});
         backgroundPressed = addFrame("volume_pressed_off.png", 80, 80, {20, 0, 0, 255});
         mark = addFrame("volume_normal_on.png", 80, 80, {30, 0, 0, 255});
@@ -33,11 +35,7 @@ protected:
         frames(1);
     }
 
-    void tap() {
-        Finger finger;
-        finger.down(200, 200);
-        finger.up();
-    }
+    static void tap() { Finger().tap(200, 200); }
 
     engine::Texture2D* background = nullptr;
     engine::Texture2D* backgroundPressed = nullptr;
@@ -46,6 +44,7 @@ protected:
     CheckBox* box = nullptr;
     std::vector<std::string> changes;
     std::vector<std::string> journal;
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(CheckBoxTest, EachTapFlipsTheSelectionAndReportsItAfterTheRelease) {

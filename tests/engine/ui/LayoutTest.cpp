@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/render/sprites/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutArrangement.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -154,10 +154,11 @@ TEST(LayoutArrangementTest, UnplaceableSiblingAlignmentsAreLoggedAndLeftAlone) {
 
 // --- Layout nodes ---------------------------------------------------------------------------
 
-class LayoutTest : public uitest::UiTest {
+class LayoutTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         addFrame("square.png", 40, 40);
         addFrame("wide.png", 80, 20);
     }
@@ -167,6 +168,8 @@ protected:
         layout->addChild(view);
         return view;
     }
+
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(LayoutTest, ARowPlacesWidgetsAndLeavesOtherNodesAlone) {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/render/sprites/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -18,10 +18,11 @@ using engine::ui::ListView;
 using Gravity = LinearLayoutParameter::Gravity;
 
 // A vertical list of 200 x 300 at the origin with rows of 100 x 50, 10 apart.
-class ListViewTest : public uitest::UiTest {
+class ListViewTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         addFrame("row.png", 100, 50);
         list = ListView::create();
         list->setContentSize({200, 300});
@@ -37,6 +38,7 @@ protected:
     }
 
     ListView* list = nullptr;
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(ListViewTest, ItemsStandFromTheTopWithTheirMarginsAndGravity) {

@@ -5,20 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "support/Finger.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::ui::Layout;
 using engine::ui::PageView;
-using uitest::Finger;
+using testsupport::Finger;
 
 // Three pages of 600 x 400 in a view at the origin, turning past 100 points.
-class PageViewTest : public uitest::UiTest {
+class PageViewTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         addFrame("buy.png", 100, 60);
         pages = PageView::create();
         pages->setContentSize({600, 400});
@@ -45,6 +47,7 @@ protected:
     }
 
     PageView* pages = nullptr;
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(PageViewTest, PagesTakeTheViewsSizeSideBySide) {

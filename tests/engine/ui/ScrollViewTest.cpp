@@ -5,25 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/base/events/EventListenerTouchOneByOne.h"
 #include "engine/render/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollBar.h"
+#include "support/Finger.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::Vec2;
 using engine::ui::ScrollView;
-using uitest::Finger;
+using testsupport::Finger;
 using Direction = ScrollView::Direction;
 
 // A vertical view of 200 x 300 with its corner at (100, 100), content 900 high: at rest it
 // shows the top of the content, the container at y = 300 - 900.
-class ScrollViewTest : public uitest::UiTest {
+class ScrollViewTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        SceneFixture::SetUp();
+        scene = runScene();
         addFrame("tile.png", 100, 60);
         view = ScrollView::create();
         view->setContentSize({200, 300});
@@ -72,6 +74,7 @@ protected:
 
     ScrollView* view = nullptr;
     int reachedBehind = 0;
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(ScrollViewTest, ANewViewShowsTheTopAndChildrenGoIntoTheContainer) {

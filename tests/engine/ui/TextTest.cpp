@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
 #include "engine/render/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -13,7 +13,15 @@ using engine::Size;
 using engine::ui::ImageView;
 using engine::ui::Text;
 
-class TextTest : public uitest::UiTest {};
+class TextTest : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        scene = runScene();
+    }
+
+    engine::Scene* scene = nullptr;
+};
 
 TEST_F(TextTest, ATextIsAsLargeAsItsLaidOutLabelOrItsArea) {
     Text* text = Text::create("watch an ad to\ncontinue ?", TAVELORN_TEST_FONT, 40);

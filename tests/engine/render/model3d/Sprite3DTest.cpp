@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/objects/RefPtr.h"
-#include "engine/render/RenderFixture.h"
 #include "engine/render/model3d/GlbFixture.h"
 #include "engine/render/model3d/GltfLoader.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -34,15 +34,16 @@ std::shared_ptr<const ModelData> twoLayers() {
     return model;
 }
 
-class Sprite3DTest : public rendertest::RenderTest {
+class Sprite3DTest : public testsupport::SceneFixture {
 protected:
     std::string writeModel(const std::string& name, rendertest::GlbFixture fixture = {}) {
         fixture.setPicture(solidPng(4, 4, {200, 150, 0, 255}));
-        return writeFile(name, fixture.build());
+        return folder().write(name, fixture.build());
     }
 };
 
 TEST_F(Sprite3DTest, ModelsOfOneKindBatchInTheDepthTestedGroup) {
+    allowCachedObjects();
     writeModel("coin.glb");
     engine::Scene* scene = runScene();
     std::vector<Sprite3D*> coins;
@@ -126,8 +127,9 @@ TEST_F(Sprite3DTest, OutOfViewQueuesNothingAndTheBoxFollowsTheNode) {
 }
 
 TEST_F(Sprite3DTest, TextureOverrideLightAndOpacity) {
+    allowCachedObjects();
     writeModel("coin.glb");
-    writeFile("gold.png", solidPng(2, 2, {255, 255, 0, 255}));
+    folder().write("gold.png", solidPng(2, 2, {255, 255, 0, 255}));
     engine::Scene* scene = runScene();
     Sprite3D* coin = Sprite3D::create("coin.glb", "gold.png");
     ASSERT_TRUE(coin && coin->getTexture());
@@ -178,6 +180,7 @@ TEST_F(Sprite3DTest, FacesTowardsTheLightAreBrighter) {
 }
 
 TEST_F(Sprite3DTest, Animate3DPlaysForwardsAndBackwards) {
+    allowCachedObjects();
     writeModel("chest.glb");
     engine::Scene* scene = runScene();
     Sprite3D* chest = Sprite3D::create("chest.glb");
@@ -223,7 +226,7 @@ TEST_F(Sprite3DTest, Animate3DPlaysForwardsAndBackwards) {
 TEST_F(Sprite3DTest, MissingModelGivesNoNode) {
     testsupport::LogCapture logs;
     EXPECT_EQ(Sprite3D::create("no_such_model.c3b"), nullptr);
-    writeFile("broken.c3b", std::string("glTF but not really"));
+    folder().write("broken.c3b", std::string("glTF but not really"));
     EXPECT_EQ(Sprite3D::create("broken.c3b"), nullptr);
     EXPECT_TRUE(logs.contains("model 'broken.c3b' cannot be loaded"));
 }

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "engine/render/RenderFixture.h"
 #include "engine/render/plist/PropertyList.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -153,16 +153,18 @@ TEST(ParticleFile, MissingOrForeignFilesFail) {
     EXPECT_FALSE(ParticleSystem::create("no_such_effect.plist"));
 }
 
-using ParticleSystemTest = rendertest::RenderTest;
+using ParticleSystemTest = testsupport::SceneFixture;
 
 TEST_F(ParticleSystemTest, TakesTheTextureBesideTheFileBeforeTheEmbeddedOne) {
+    allowCachedObjects();
     const std::string embedded = base64(compress(solidPng(2, 2, {0, 0, 255, 255}), true));
-    writeFile("beside.png", solidPng(4, 4, {255, 0, 0, 255}));
-    writeFile("with_file.plist", plist(burstEntries() + entry("textureFileName", "beside.png") +
-                                       entry("textureImageData", embedded)));
-    writeFile("embedded.plist", plist(burstEntries() + entry("textureFileName", "gone.png") +
-                                      entry("textureImageData", embedded)));
-    writeFile("bare.plist", plist(burstEntries()));
+    folder().write("beside.png", solidPng(4, 4, {255, 0, 0, 255}));
+    folder().write("with_file.plist",
+                   plist(burstEntries() + entry("textureFileName", "beside.png") +
+                         entry("textureImageData", embedded)));
+    folder().write("embedded.plist", plist(burstEntries() + entry("textureFileName", "gone.png") +
+                                           entry("textureImageData", embedded)));
+    folder().write("bare.plist", plist(burstEntries()));
 
     ParticleSystem* withFile = ParticleSystem::create("with_file.plist");
     ParticleSystem* withData = ParticleSystem::create("embedded.plist");
@@ -179,6 +181,7 @@ TEST_F(ParticleSystemTest, TakesTheTextureBesideTheFileBeforeTheEmbeddedOne) {
 }
 
 TEST_F(ParticleSystemTest, SystemsFromOneDictionaryShareATextureAndOneDrawCall) {
+    allowCachedObjects();
     const std::string embedded = base64(compress(solidPng(2, 2, {0, 0, 255, 255}), false));
     engine::PlistValue root;
     ASSERT_TRUE(engine::PropertyList::parse(
@@ -204,7 +207,7 @@ TEST_F(ParticleSystemTest, SystemsFromOneDictionaryShareATextureAndOneDrawCall) 
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollow) {
-    writeFile("still.plist", plist(burstEntries()));
+    folder().write("still.plist", plist(burstEntries()));
     engine::Scene* scene = runScene();
     engine::Node* holder = engine::Node::create();
     holder->setScale(2.0f);
@@ -238,7 +241,7 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollo
 }
 
 TEST_F(ParticleSystemTest, ResetRestartsABurstAndPausingFreezesIt) {
-    writeFile("burst.plist", plist(burstEntries() + entry("duration", 0.1)));
+    folder().write("burst.plist", plist(burstEntries() + entry("duration", 0.1)));
     engine::Scene* scene = runScene();
     ParticleSystem* burst = ParticleSystem::create("burst.plist");
     scene->addChild(burst);
@@ -268,7 +271,7 @@ TEST_F(ParticleSystemTest, ResetRestartsABurstAndPausingFreezesIt) {
 }
 
 TEST_F(ParticleSystemTest, OpacityAndColourTintTheParticles) {
-    writeFile("tinted.plist", plist(burstEntries()));
+    folder().write("tinted.plist", plist(burstEntries()));
     engine::Scene* scene = runScene();
     ParticleSystem* system = ParticleSystem::create("tinted.plist");
     system->setOpacity(128);

@@ -7,7 +7,6 @@
 #include "engine/base/events/EventListenerCustom.h"
 #include "engine/base/objects/RefPtr.h"
 #include "engine/base/scene/TransitionFade.h"
-#include "engine/render/RecordingFixture.h"
 #include "engine/render/pipeline/Camera.h"
 #include "engine/render/pipeline/CustomCommand.h"
 #include "engine/render/pipeline/Frustum.h"
@@ -16,6 +15,7 @@
 #include "engine/render/shaders/GLProgramState.h"
 #include "engine/render/shapes/LayerColor.h"
 #include "engine/render/sprites/Sprite.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ using engine::Sprite;
 using engine::Vec2;
 using engine::Vec3;
 
-class RendererTest : public rendertest::RecordingTest {
+class RendererTest : public testsupport::SceneFixture {
 protected:
     /// A sprite with a texture of its own, so that it is never batched with another.
     Sprite* namedSprite(const std::string& name, Vec2 position = Vec2(640, 360)) {
@@ -221,6 +221,7 @@ TEST_F(RendererTest, ConsecutiveSpritesOfOneMaterialShareADrawCall) {
 }
 
 TEST_F(RendererTest, ACustomCommandSplitsABatchAndRunsWithItsCamera) {
+    allowCachedObjects();
     engine::Scene* scene = runScene();
     engine::Texture2D* texture = solidTexture(4, 4, Color4B());
     auto add = [&](const std::string& name) {

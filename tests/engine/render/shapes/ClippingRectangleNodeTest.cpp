@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/render/RecordingFixture.h"
 #include "engine/render/shapes/ClippingRectangleNode.h"
 #include "engine/render/sprites/Sprite.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using engine::ClippingRectangleNode;
 using engine::Rect;
 using engine::Vec2;
 
-class ClippingRectangleNodeTest : public rendertest::RecordingTest {
+class ClippingRectangleNodeTest : public testsupport::SceneFixture {
 protected:
     engine::Sprite* sprite(const std::string& name) {
         engine::Sprite* s =

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ float areaOf(const std::vector<Vertex>& vertices) {
     return area;
 }
 
-using DrawNodeTest = rendertest::RenderTest;
+using DrawNodeTest = testsupport::SceneFixture;
 
 TEST_F(DrawNodeTest, ShapesCoverWhatTheyShould) {
     const Color4F red(1, 0, 0, 1);

@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderFixture.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::MotionStreak;
 using engine::Vec2;
 
-class MotionStreakTest : public rendertest::RenderTest {
+class MotionStreakTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
-        writeFile("motion.png", solidPng(8, 8, {255, 255, 255, 255}));
+        SceneFixture::SetUp();
+        folder().write("motion.png", solidPng(8, 8, {255, 255, 255, 255}));
     }
 };
 

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::ProgressTimer;
 using engine::Sprite;
 
-class ProgressTimerTest : public rendertest::RenderTest {
+class ProgressTimerTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
-        writeFile("bar.png", solidPng(200, 20, {0, 255, 0, 255}));
+        SceneFixture::SetUp();
+        folder().write("bar.png", solidPng(200, 20, {0, 255, 0, 255}));
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(ProgressTimerTest, MidpointAndRateChooseTheDirection) {
 
 TEST_F(ProgressTimerTest, DrawsItsSpriteTextureAndItsChildrenAbove) {
     engine::Scene* scene = runScene();
-    writeFile("frame.png", solidPng(210, 30, {40, 40, 40, 255}));
+    folder().write("frame.png", solidPng(210, 30, {40, 40, 40, 255}));
     ProgressTimer* bar = ProgressTimer::create(Sprite::create("bar.png"));
     bar->setPosition(640, 600);
     bar->setPercentage(100);

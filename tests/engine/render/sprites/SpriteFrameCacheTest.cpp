@@ -5,14 +5,15 @@
 
 #include "engine/base/objects/RefPtr.h"
 #include "engine/base/storage/FileUtils.h"
-#include "engine/render/RecordingFixture.h"
 #include "engine/render/plist/PlistValue.h"
 #include "engine/render/plist/PropertyList.h"
 #include "engine/render/sprites/Sprite.h"
 #include "engine/render/sprites/SpriteFrame.h"
 #include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/Image.h"
 #include "engine/render/textures/TextureCache.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -38,16 +39,16 @@ std::string format2Frame(const std::string& name, const std::string& frame, bool
            "</string></dict>";
 }
 
-class SpriteFrameCacheTest : public rendertest::RecordingTest {
+class SpriteFrameCacheTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        RecordingTest::SetUp();
+        SceneFixture::SetUp();
         cache().removeSpriteFrames();
         texture_ = engine::RefPtr<engine::Texture2D>(solidTexture(64, 32, engine::Color4B()));
     }
     void TearDown() override {
-        cache().removeSpriteFrames();
-        RecordingTest::TearDown();
+        texture_.reset();
+        SceneFixture::TearDown();
     }
     static SpriteFrameCache& cache() { return SpriteFrameCache::getInstance(); }
 
@@ -156,28 +157,23 @@ TEST_F(SpriteFrameCacheTest, SpritesFromTrimmedAndRotatedFramesAreLaidOutUpright
 }
 
 TEST_F(SpriteFrameCacheTest, SheetFilesFindTheirTextureBesideThem) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "tavelorn-sheet-test";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& sheets = folder().path();
     engine::Image picture;
     std::vector<uint8_t> pixels(16 * 16 * 4, 255);
     ASSERT_TRUE(picture.initWithRawData(pixels.data(), 16, 16));
-    ASSERT_TRUE(picture.saveToFile(folder / "pages.png"));
+    ASSERT_TRUE(picture.saveToFile(sheets / "pages.png"));
     const std::string frames = format2Frame("f.png", "{{0,0},{8,8}}", false, "{0,0}", "{8,8}");
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames, "pages.png"), folder / "named.plist"));
-    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames), folder / "pages.plist"));
-    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames, "../pages.png"), folder / "evil.plist"));
+    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames, "pages.png"), sheets / "named.plist"));
+    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames), sheets / "pages.plist"));
+    ASSERT_TRUE(files.writeStringToFile(sheet(2, frames, "../pages.png"), sheets / "evil.plist"));
 
-    EXPECT_TRUE(cache().addSpriteFramesWithFile(folder / "named.plist"));
-    EXPECT_TRUE(cache().addSpriteFramesWithFile(folder / "pages.plist")) << "same name, .png";
+    EXPECT_TRUE(cache().addSpriteFramesWithFile(sheets / "named.plist"));
+    EXPECT_TRUE(cache().addSpriteFramesWithFile(sheets / "pages.plist")) << "same name, .png";
     testsupport::LogCapture capture;
-    EXPECT_FALSE(cache().addSpriteFramesWithFile(folder / "evil.plist"));
+    EXPECT_FALSE(cache().addSpriteFramesWithFile(sheets / "evil.plist"));
     EXPECT_TRUE(capture.contains("refused"));
     EXPECT_EQ(cache().getSpriteFrameByName("f.png")->getTexture()->getPixelsWide(), 16);
-    cache().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeUnusedTextures();
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderFixture.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -13,21 +13,22 @@ using engine::Label;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
 
-class LabelTest : public rendertest::RenderTest {
+class LabelTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
+        SceneFixture::SetUp();
         // A 64 x 32 page; 'A' is 10 x 12 drawn 2 below the line top, 'B' 8 x 12, both advance
         // 12; "AB" kerns by -3. No 'C'.
-        writeFile("font_0.png", solidPng(64, 32, {255, 210, 1, 255}));
-        writeFile("test.fnt",
-                  "info face=\"t\" size=16\n"
-                  "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
-                  "page id=0 file=\"font_0.png\"\n"
-                  "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=12 page=0\n"
-                  "char id=66 x=16 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=12 page=0\n"
-                  "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0\n"
-                  "kerning first=65 second=66 amount=-3\n");
+        folder().write("font_0.png", solidPng(64, 32, {255, 210, 1, 255}));
+        folder().write(
+            "test.fnt",
+            "info face=\"t\" size=16\n"
+            "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
+            "page id=0 file=\"font_0.png\"\n"
+            "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=12 page=0\n"
+            "char id=66 x=16 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=12 page=0\n"
+            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0\n"
+            "kerning first=65 second=66 amount=-3\n");
     }
 };
 
@@ -174,9 +175,9 @@ TEST_F(LabelTest, MissingFontsGiveNoLabel) {
     testsupport::LogCapture logs;
     EXPECT_EQ(Label::createWithTTF("x", "no_such_font.ttf", 20), nullptr);
     EXPECT_EQ(Label::createWithBMFont("no_such_font.fnt", "x"), nullptr);
-    writeFile("pageless.fnt", "common lineHeight=20 base=16 scaleW=64 scaleH=32\n"
-                              "page id=0 file=\"gone.png\"\n"
-                              "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=0\n");
+    folder().write("pageless.fnt", "common lineHeight=20 base=16 scaleW=64 scaleH=32\n"
+                                   "page id=0 file=\"gone.png\"\n"
+                                   "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=0\n");
     EXPECT_EQ(Label::createWithBMFont("pageless.fnt", "x"), nullptr);
     EXPECT_TRUE(logs.contains("page 'gone.png' of bitmap font 'pageless.fnt' cannot be loaded"));
 }

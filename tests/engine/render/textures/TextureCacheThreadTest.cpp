@@ -1,34 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/scheduling/MainThreadQueue.h"
-#include "engine/render/RecordingFixture.h"
 #include "engine/render/textures/Image.h"
 #include "engine/render/textures/Texture2D.h"
 #include "engine/render/textures/TextureCache.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
-class TextureCacheThreadTest : public rendertest::RecordingTest {
+class TextureCacheThreadTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        RecordingTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tavelorn-async-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
+        SceneFixture::SetUp();
         runScene();
     }
     void TearDown() override {
         cache().waitForQuit();
         engine::MainThreadQueue::instance().drain();
-        cache().removeUnusedTextures();
-        std::filesystem::remove_all(folder_);
-        RecordingTest::TearDown();
+        SceneFixture::TearDown();
     }
     static engine::TextureCache& cache() { return engine::TextureCache::getInstance(); }
 
@@ -36,7 +30,7 @@ protected:
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * 4 * 4, 200);
         engine::Image image;
         image.initWithRawData(pixels.data(), width, 4);
-        const std::string path = folder_ / name;
+        const std::string path = folder().file(name);
         image.saveToFile(path);
         return path;
     }
@@ -48,14 +42,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-
-    std::filesystem::path folder_;
 };
 
 TEST_F(TextureCacheThreadTest, CallbacksRunOnTheMainThreadInTheOrderAsked) {
     const std::vector<std::string> files = {picture("a.png", 4), picture("b.png", 8),
-                                            (folder_ / "missing.png").string(),
-                                            picture("c.png", 16)};
+                                            folder().file("missing.png"), picture("c.png", 16)};
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> order;
     std::vector<engine::Texture2D*> textures;

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/objects/RefPtr.h"
 #include "engine/base/storage/FileUtils.h"
-#include "engine/render/RecordingFixture.h"
 #include "engine/render/textures/Image.h"
 #include "engine/render/textures/Texture2D.h"
 #include "engine/render/textures/TextureCache.h"
 #include "support/LogCapture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -70,22 +69,9 @@ std::vector<uint8_t> pngHeaderClaiming(uint32_t width, uint32_t height) {
     return png;
 }
 
-class TextureTest : public rendertest::RecordingTest {
+class TextureTest : public testsupport::SceneFixture {
 protected:
-    void SetUp() override {
-        RecordingTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tavelorn-texture-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance().removeUnusedTextures();
-        std::filesystem::remove_all(folder_);
-        RecordingTest::TearDown();
-    }
-    std::string path(const std::string& name) const { return folder_ / name; }
-
-    std::filesystem::path folder_;
+    std::string path(const std::string& name) const { return folder().file(name); }
 };
 
 TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndRowOrder) {
@@ -182,7 +168,6 @@ TEST_F(TextureTest, ParametersAndMipmapsReachTheDeviceAndSurviveAContextLoss) {
 
 TEST_F(TextureTest, CacheKeysAreFullPathsAndMissingFilesGiveNull) {
     ASSERT_TRUE(checkerImage(4, 4).saveToFile(path("grass.png")));
-    engine::FileUtils::getInstance().addSearchPath(folder_.string(), true);
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     engine::Texture2D* byName = cache.addImage("grass.png");
     ASSERT_NE(byName, nullptr);
@@ -193,9 +178,6 @@ TEST_F(TextureTest, CacheKeysAreFullPathsAndMissingFilesGiveNull) {
     EXPECT_TRUE(capture.contains("no-such-picture.png"));
     cache.removeTextureForKey("grass.png");
     EXPECT_EQ(cache.getTextureForKey("grass.png"), nullptr);
-    std::vector<std::string> paths = engine::FileUtils::getInstance().getSearchPaths();
-    std::erase(paths, folder_.string() + "/");
-    engine::FileUtils::getInstance().setSearchPaths(paths);
 }
 
 } // namespace

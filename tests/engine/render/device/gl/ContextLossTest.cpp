@@ -5,22 +5,23 @@
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/EventListenerCustom.h"
 #include "engine/base/scene/Director.h"
-#include "engine/render/RenderFixture.h"
 #include "engine/render/model3d/GlbFixture.h"
 #include "engine/render/model3d/Sprite3D.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/shapes/MotionStreak.h"
 #include "engine/render/text/Label.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
-using ContextLossTest = rendertest::RenderTest;
+using ContextLossTest = testsupport::SceneFixture;
 
 TEST_F(ContextLossTest, TextParticlesAndModelsDrawWithLiveHandlesAfterwards) {
-    writeFile("dot.png", solidPng(4, 4, {255, 255, 255, 255}));
+    allowCachedObjects();
+    folder().write("dot.png", solidPng(4, 4, {255, 255, 255, 255}));
     rendertest::GlbFixture model;
     model.setPicture(solidPng(4, 4, {250, 200, 20, 255}));
-    writeFile("coin.glb", model.build());
+    folder().write("coin.glb", model.build());
 
     engine::Scene* scene = runScene();
     engine::Label* label = engine::Label::createWithTTF("lost", TAVELORN_TEST_FONT, 30);

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/base/scene/Director.h"
-#include "engine/render/RenderFixture.h"
 #include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/textures/Image.h"
+#include "support/SceneFixture.h"
 
 namespace rendertest {
 
@@ -20,13 +20,13 @@ namespace rendertest {
 /// a 320 x 180 target, the design size as well, so design points are pixels. Skipped where no
 /// such context can be made. Checks look at properties (a colour at a known place, where ink
 /// is), never at whole images, since llvmpipe differs slightly between CPUs.
-class PictureTest : public RenderTest {
+class PictureTest : public testsupport::SceneFixture {
 protected:
     static constexpr int WIDTH = 320;
     static constexpr int HEIGHT = 180;
 
     void SetUp() override {
-        RenderTest::SetUp();
+        SceneFixture::SetUp();
         // Made once and never destroyed: tearing the context down at exit unloads Mesa's driver,
         // whose remaining allocations the leak checker would then blame on the tests.
         static std::string whyNot;
@@ -49,7 +49,7 @@ protected:
         if (gl_) {
             engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
         }
-        RenderTest::TearDown();
+        SceneFixture::TearDown();
     }
 
     /// Runs `frames` frames and reads the last one back.

@@ -85,12 +85,12 @@ TEST_F(TextPicture, BitmapGlyphsComeFromTheirPageRectangles) {
     }
     engine::Image page;
     page.initWithRawData(rgba.data(), 64, 32);
-    writeFile("pic_0.png", page.encodePng());
-    writeFile("pic.fnt",
-              "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
-              "page id=0 file=\"pic_0.png\"\n"
-              "char id=65 x=0 y=0 width=16 height=16 xoffset=0 yoffset=2 xadvance=20\n"
-              "char id=66 x=20 y=0 width=16 height=16 xoffset=0 yoffset=2 xadvance=20\n");
+    folder().write("pic_0.png", page.encodePng());
+    folder().write("pic.fnt",
+                   "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
+                   "page id=0 file=\"pic_0.png\"\n"
+                   "char id=65 x=0 y=0 width=16 height=16 xoffset=0 yoffset=2 xadvance=20\n"
+                   "char id=66 x=20 y=0 width=16 height=16 xoffset=0 yoffset=2 xadvance=20\n");
     engine::Label* label = engine::Label::createWithBMFont("pic.fnt", "AB");
     ASSERT_TRUE(label);
     label->setScale(2.0f);
@@ -146,12 +146,13 @@ protected:
     engine::Sprite3D* triangle() {
         rendertest::GlbFixture fixture;
         fixture.setPicture(solidPng(4, 4, {250, 200, 20, 255}));
-        writeFile("triangle.glb", fixture.build());
+        folder().write("triangle.glb", fixture.build());
         return engine::Sprite3D::create("triangle.glb");
     }
 };
 
 TEST_F(ModelPicture, ModelIsDrawnLitInItsPictureColour) {
+    allowCachedObjects();
     engine::Scene* scene = runScene();
     engine::Sprite3D* model = triangle();
     ASSERT_TRUE(model);
@@ -187,7 +188,7 @@ TEST_F(ModelPicture, ModelIsDrawnLitInItsPictureColour) {
 using ShapePicture = PictureTest;
 
 TEST_F(ShapePicture, ProgressBarShowsTheLeftPartOnly) {
-    writeFile("bar.png", solidPng(200, 20, {20, 220, 20, 255}));
+    folder().write("bar.png", solidPng(200, 20, {20, 220, 20, 255}));
     engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create("bar.png"));
     bar->setPercentage(25);
     bar->setPosition(160, 90); // x 60..260
