@@ -108,23 +108,25 @@ void Store::start() {
     if (ticker_.joinable()) {
         ticker_.join();
     }
+    stopTicker_.store(false);
     running_.store(true);
-    ticker_ = std::jthread([this](std::stop_token stop) { update(stop); });
+    ticker_ = std::thread([this] { update(); });
 }
 
 void Store::stop() {
     std::lock_guard lock(threadMutex_);
     running_.store(false);
     if (ticker_.joinable()) {
-        ticker_.request_stop();
+        stopTicker_.store(true);
+        clock_->wake();
         ticker_.join();
     }
 }
 
-void Store::update(std::stop_token stop) {
-    while (running_.load() && !stop.stop_requested()) {
+void Store::update() {
+    while (!stopTicker_.load()) {
         tick();
-        if (!clock_->waitTick(stop)) {
+        if (!clock_->waitTick(stopTicker_)) {
             break;
         }
     }

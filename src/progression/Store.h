@@ -83,7 +83,7 @@ public:
     int restockTime() const;
 
 private:
-    void update(std::stop_token stop);
+    void update();
     void tick();
     void restockIfDue();
 
@@ -107,7 +107,8 @@ private:
     // Guards the two thread objects.
     std::mutex threadMutex_;
     std::atomic<bool> running_{false};
-    std::jthread ticker_;
+    std::atomic<bool> stopTicker_{false};
+    std::thread ticker_;
     std::atomic<bool> requestRunning_{false};
     std::thread requestThread_;
 };

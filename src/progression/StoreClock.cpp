@@ -13,16 +13,21 @@ class SystemStoreClock : public StoreClock {
 public:
     long deviceTime() override { return static_cast<long>(std::time(nullptr)); }
 
-    bool waitTick(std::stop_token stop) override {
+    bool waitTick(const std::atomic<bool>& stop) override {
         std::unique_lock lock(mutex_);
-        // Nothing ever notifies the condition but a stop request, which ends the wait early.
-        wake_.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
-        return !stop.stop_requested();
+        wake_.wait_for(lock, std::chrono::seconds(1), [&] { return stop.load(); });
+        return !stop.load();
+    }
+
+    void wake() override {
+        // Under the lock, so that a wait that has just seen `stop` clear cannot miss the call.
+        std::lock_guard lock(mutex_);
+        wake_.notify_all();
     }
 
 private:
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <stop_token>
 
 namespace tavelorn {
 
@@ -14,8 +14,10 @@ public:
     virtual long deviceTime() = 0;
 
     /// Blocks for one tick of the shop's clock (one second); returns false at once when `stop`
-    /// is requested.
-    virtual bool waitTick(std::stop_token stop) = 0;
+    /// is set.
+    virtual bool waitTick(const std::atomic<bool>& stop) = 0;
+    /// Ends a waitTick in progress early, once its `stop` has been set.
+    virtual void wake() = 0;
 
     /// The real clocks: the system time and one-second ticks.
     static std::shared_ptr<StoreClock> system();

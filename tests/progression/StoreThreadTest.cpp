@@ -38,15 +38,21 @@ class FakeClock : public StoreClock {
 public:
     long deviceTime() override { return device; }
 
-    bool waitTick(std::stop_token stop) override {
+    bool waitTick(const std::atomic<bool>& stop) override {
         std::unique_lock lock(mutex_);
         ++waits_;
         waited_.notify_all();
-        if (!permit_.wait(lock, stop, [this] { return permits_ > 0; })) {
+        permit_.wait(lock, [&] { return permits_ > 0 || stop.load(); });
+        if (stop.load()) {
             return false;
         }
         --permits_;
         return true;
+    }
+
+    void wake() override {
+        std::lock_guard lock(mutex_);
+        permit_.notify_all();
     }
 
     /// Waits until the ticker has made `count` ticks in all.
@@ -73,8 +79,8 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable_any permit_;
-    std::condition_variable_any waited_;
+    std::condition_variable permit_;
+    std::condition_variable waited_;
     int waits_ = 0;
     int permits_ = 0;
 };
