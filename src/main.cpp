@@ -6,11 +6,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "app/LoadingScene.h"
+#include "app/SceneTable.h"
 #include "app/shared/AssetFolders.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/storage/FileUtils.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "progression/MissionLoader.h"
@@ -20,6 +23,7 @@ namespace {
 
 // Ten seconds of game time when a headless run is not told how long to go on.
 constexpr long default_headless_frames = 600;
+constexpr int loading_hold_frames = 30;
 
 void seedEverySource(uint32_t seed) {
     engine::Random::seed(seed);
@@ -63,6 +67,13 @@ int main(int argc, char** argv) {
     if (!options->timeServer.empty()) {
         tavelorn::Network::setTimeServer(options->timeServer);
     }
+    if (!options->startScene.empty()) {
+        tavelorn::LoadingScene::setStartScene(options->startScene);
+    }
+    if (options->headless) {
+        // Half a second of splash, then the loading is waited for: the same frames every time.
+        tavelorn::LoadingScene::setHoldFrames(loading_hold_frames);
+    }
     tavelorn::AssetFolders::install(tavelorn::AssetFolders::findRoot());
     if (options->headless) {
         engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
@@ -75,11 +86,16 @@ int main(int argc, char** argv) {
         status = options->headless ? engine::HeadlessPlatform::run(app, platform)
                                    : engine::SdlPlatform::run(app, platform);
         if (options->headless) {
-            std::printf("{\"frames\":%u,\"seed\":%s,\"status\":%d}\n",
-                        engine::Director::getInstance()->getTotalFrames(),
-                        options->seed ? std::to_string(*options->seed).c_str() : "null", status);
+            auto* director = engine::Director::getInstance();
+            const std::string scene = tavelorn::SceneTable::nameOf(director->getRunningScene());
+            std::printf("{\"frames\":%u,\"seed\":%s,\"scene\":\"%s\",\"status\":%d}\n",
+                        director->getTotalFrames(),
+                        options->seed ? std::to_string(*options->seed).c_str() : "null",
+                        scene.c_str(), status);
         }
         engine::Director::getInstance()->reset();
     }
+    // The game's store is never destroyed: closing commits what was set since the last flush.
+    engine::KeyValueStore::getInstance().close();
     return status;
 }

@@ -1,11 +1,20 @@
 #include "app/AppDelegate.h"
 
-#include "app/TitleScene.h"
+#include "app/LoadingScene.h"
+#include "app/SceneTable.h"
+#include "app/events/BackgroundEvent.h"
+#include "app/events/ForegroundEvent.h"
+#include "app/events/GameEventBus.h"
 #include "app/shared/Constants.h"
+#include "audio/AudioSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/scheduling/Scheduler.h"
+#include "engine/base/storage/KeyValueStore.h"
 #include "engine/render/device/GLView.h"
+#include "progression/Player.h"
+#include "progression/Store.h"
+#include "rules/Game.h"
 
 namespace tavelorn {
 namespace {
@@ -16,7 +25,7 @@ const int audio_clock_target = 0;
 } // namespace
 
 AppDelegate::~AppDelegate() {
-    engine::AudioEngine::end();
+    AudioSystem::instance()->end();
 }
 
 engine::Application::ContextAttributes AppDelegate::getContextAttributes() const {
@@ -47,10 +56,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     float designWidth = 0.0f;
     float designHeight = 0.0f;
     chooseDesignResolution(frame.width, frame.height, designWidth, designHeight);
+    director->setProjection(engine::Director::Projection::_3D);
     director->setDesignResolutionSize(designWidth, designHeight);
+    director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
     scheduleAudioClock();
-    director->runWithScene(TitleScene::createScene());
+    SceneTable::install();
+    director->runWithScene(LoadingScene::createScene());
+    if (auto* view = director->getOpenGLView()) {
+        view->setKeepScreenOn(true);
+    }
     return true;
 }
 
@@ -65,13 +80,31 @@ void AppDelegate::scheduleAudioClock() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    engine::AudioEngine::pauseAll();
+    AudioSystem::instance()->pause();
     engine::Director::getInstance()->pause();
+    Game& game = Game::instance();
+    if (const auto& store = game.getStore()) {
+        store->stop();
+        store->save();
+    }
+    if (const auto& player = game.getPlayer()) {
+        player->save();
+    }
+    // A game in the background may be killed without another word, and this is the exit path
+    // too: what was set since the last flush goes to disk now.
+    engine::KeyValueStore::getInstance().flush();
+    events::postGameEvent(events::BackgroundEvent());
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    engine::AudioEngine::resumeAll();
+    AudioSystem::instance()->resume();
     engine::Director::getInstance()->resume();
+    // The full start, not only a reload: a new time request restarts the shop's clock, which
+    // stopped when the game went to the background.
+    if (const auto& store = Game::instance().getStore()) {
+        store->init();
+    }
+    events::postGameEvent(events::ForegroundEvent());
 }
 
 } // namespace tavelorn

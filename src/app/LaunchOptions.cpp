@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "app/SceneTable.h"
+
 namespace tavelorn {
 namespace {
 
@@ -51,8 +53,6 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--autoplay") {
-            options.autoplay = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -101,6 +101,15 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             if (!value(options.timeServer)) {
                 return std::nullopt;
             }
+        } else if (arg == "--start-scene") {
+            if (!value(options.startScene)) {
+                return std::nullopt;
+            }
+            if (!SceneTable::isKnown(options.startScene)) {
+                error = "--start-scene takes one of " + SceneTable::joinedNames() + ", not '" +
+                        options.startScene + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + arg + "' (see --help)";
             return std::nullopt;
@@ -116,7 +125,6 @@ std::string LaunchOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [options]\n"
            "  --headless          run without a window or sound (tests, bots)\n"
-           "  --autoplay          a built-in player drives the run with touches\n"
            "  --seed N            seed every random source, for reproducible runs\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      keep saved data in DIR instead of the default folder\n"
@@ -126,6 +134,10 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --at-frame N        frame of the screenshot\n"
            "  --time-server HOST  NTP server the shop asks for the time\n"
            "                      (also TAVELORN_TIME_SERVER)\n"
+           "  --start-scene NAME  after loading, open NAME instead of the main menu\n"
+           "                      (" +
+           SceneTable::joinedNames() +
+           ")\n"
            "  --help              this text\n";
 }
 

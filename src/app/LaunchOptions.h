@@ -10,7 +10,6 @@ namespace tavelorn {
 /// What the desktop command line asked for. Plain data; main() acts on it.
 struct LaunchOptions {
     bool headless = false;
-    bool autoplay = false;
     bool fullscreen = false;
     bool help = false;
     std::optional<uint32_t> seed;
@@ -23,6 +22,8 @@ struct LaunchOptions {
     long screenshotFrame = -1;
     /// Host name of the NTP server the shop asks for the time.
     std::string timeServer;
+    /// The scene the loading scene opens instead of the main menu (a SceneTable name).
+    std::string startScene;
 
     /// Parses argv (argv[0] is the program). On a bad option returns nothing and sets error
     /// to a one-line explanation.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/AppDelegate.h"
+#include "engine/base/storage/FileUtils.h"
+#include "engine/base/storage/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 TEST(AppDelegateTest, NarrowScreensGetTheTallDesign) {
     struct Case {
@@ -19,4 +25,20 @@ TEST(AppDelegateTest, NarrowScreensGetTheTallDesign) {
         EXPECT_EQ(w, c.designWidth) << c.width << "x" << c.height;
         EXPECT_EQ(h, c.designHeight) << c.width << "x" << c.height;
     }
+}
+
+// The background is where a phone kills a game, and the platforms call it on the way out too.
+TEST(AppDelegateTest, GoingToTheBackgroundPutsWhatWasSetOnDisk) {
+    testsupport::TempFolder folder;
+    engine::FileUtils::getInstance().setWritablePath(folder.path().string());
+    const std::vector<uint8_t> value = {'1', '5', '0', '0'};
+    engine::KeyValueStore::getInstance().setDataForKey("background_probe", value);
+    {
+        tavelorn::AppDelegate app;
+        app.applicationDidEnterBackground();
+        engine::KeyValueStore saved(folder.file("tavelorn.db"));
+        EXPECT_EQ(saved.getDataForKey("background_probe"), value);
+        app.applicationWillEnterForeground();
+    }
+    engine::KeyValueStore::getInstance().close();
 }

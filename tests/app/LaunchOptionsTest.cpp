@@ -30,12 +30,11 @@ TEST(LaunchOptionsTest, DefaultsStartAWindowedGame) {
 
 TEST(LaunchOptionsTest, ReadsEveryOption) {
     auto options =
-        parse({"--headless", "--autoplay", "--seed", "4294967295", "--frames", "600", "--data-dir",
-               "/tmp/x", "--window", "1200x900", "--fullscreen", "--screenshot", "shot.png",
-               "--at-frame", "30", "--time-server", "time.example"});
+        parse({"--headless", "--seed", "4294967295", "--frames", "600", "--data-dir", "/tmp/x",
+               "--window", "1200x900", "--fullscreen", "--screenshot", "shot.png", "--at-frame",
+               "30", "--time-server", "time.example", "--start-scene", "Settings"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
-    EXPECT_TRUE(options->autoplay);
     EXPECT_TRUE(options->fullscreen);
     EXPECT_EQ(*options->seed, 4294967295u);
     EXPECT_EQ(*options->frames, 600);
@@ -43,6 +42,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->windowWidth, 1200);
     EXPECT_EQ(options->windowHeight, 900);
     EXPECT_EQ(options->screenshotFile, "shot.png");
+    EXPECT_EQ(options->startScene, "Settings");
     EXPECT_EQ(options->screenshotFrame, 30);
     EXPECT_EQ(options->timeServer, "time.example");
 }
@@ -55,9 +55,21 @@ TEST(LaunchOptionsTest, ScreenshotWithoutFrameTakesTheFirst) {
 
 TEST(LaunchOptionsTest, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},          {"--seed", "-1"}, {"--seed", "12x"},    {"--seed", "99999999999"},
-        {"--frames", "-5"},  {"--frames", ""}, {"--window", "1280"}, {"--window", "10x10"},
-        {"--window", "axb"}, {"--data-dir"},   {"--bogus"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--seed", "99999999999"},
+        {"--frames", "-5"},
+        {"--frames", ""},
+        {"--window", "1280"},
+        {"--window", "10x10"},
+        {"--window", "axb"},
+        {"--data-dir"},
+        {"--bogus"},
+        {"--autoplay"},
+        {"--start-scene"},
+        {"--start-scene", "Loading"},
+        {"--start-scene", "mainmenu"},
     };
     for (const auto& args : bad) {
         std::string error;

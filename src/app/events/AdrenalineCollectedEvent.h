@@ -11,8 +11,7 @@ public:
     static constexpr int code = 13;
 
     AdrenalineCollectedEvent() = default;
-    AdrenalineCollectedEvent(float amount, const Vec2& position)
-        : amount(amount), position(position) {}
+    AdrenalineCollectedEvent(float gained, const Vec2& where) : amount(gained), position(where) {}
 
     int getType() const override { return code; }
 

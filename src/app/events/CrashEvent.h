@@ -10,7 +10,7 @@ public:
     static constexpr int code = 2;
 
     CrashEvent() = default;
-    explicit CrashEvent(int distance) : distance(distance) {}
+    explicit CrashEvent(int covered) : distance(covered) {}
 
     int getType() const override { return code; }
 

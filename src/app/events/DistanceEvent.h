@@ -10,7 +10,7 @@ public:
     static constexpr int code = 6;
 
     DistanceEvent() = default;
-    explicit DistanceEvent(int distance) : distance(distance) {}
+    explicit DistanceEvent(int metres) : distance(metres) {}
 
     int getType() const override { return code; }
 

@@ -17,8 +17,8 @@ public:
     static constexpr int code = 8;
 
     QuestCompletedEvent() = default;
-    explicit QuestCompletedEvent(std::shared_ptr<missions::Mission> mission)
-        : mission(std::move(mission)) {}
+    explicit QuestCompletedEvent(std::shared_ptr<missions::Mission> completed)
+        : mission(std::move(completed)) {}
 
     int getType() const override { return code; }
 

@@ -10,7 +10,7 @@ public:
     static constexpr int code = 29;
 
     RewardAdEvent() = default;
-    explicit RewardAdEvent(bool success) : success(success) {}
+    explicit RewardAdEvent(bool watched) : success(watched) {}
 
     int getType() const override { return code; }
 

@@ -10,7 +10,7 @@ public:
     static constexpr int code = 7;
 
     ScoreEvent() = default;
-    explicit ScoreEvent(int score) : score(score) {}
+    explicit ScoreEvent(int points) : score(points) {}
 
     int getType() const override { return code; }
 

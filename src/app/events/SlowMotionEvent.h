@@ -10,8 +10,8 @@ public:
     static constexpr int code = 23;
 
     SlowMotionEvent() = default;
-    SlowMotionEvent(bool enabled, float duration, float timeScale)
-        : enabled(enabled), duration(duration), timeScale(timeScale) {}
+    SlowMotionEvent(bool on, float seconds, float scale)
+        : enabled(on), duration(seconds), timeScale(scale) {}
 
     int getType() const override { return code; }
 

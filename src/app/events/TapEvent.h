@@ -10,7 +10,7 @@ public:
     static constexpr int code = 0;
 
     TapEvent() = default;
-    explicit TapEvent(int taps) : taps(taps) {}
+    explicit TapEvent(int count) : taps(count) {}
 
     int getType() const override { return code; }
 

@@ -11,7 +11,7 @@ public:
     static constexpr int code = 4;
 
     ThunderCollectedEvent() = default;
-    ThunderCollectedEvent(int count, const Vec2& position) : count(count), position(position) {}
+    ThunderCollectedEvent(int collected, const Vec2& where) : count(collected), position(where) {}
 
     int getType() const override { return code; }
 

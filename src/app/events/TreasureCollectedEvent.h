@@ -11,7 +11,7 @@ public:
     static constexpr int code = 22;
 
     TreasureCollectedEvent() = default;
-    explicit TreasureCollectedEvent(const Vec2& position) : position(position) {}
+    explicit TreasureCollectedEvent(const Vec2& where) : position(where) {}
 
     int getType() const override { return code; }
 

@@ -11,7 +11,7 @@ public:
     static constexpr int code = 1;
 
     TrickEvent() = default;
-    explicit TrickEvent(TrickType trick) : trick(trick) {}
+    explicit TrickEvent(TrickType performed) : trick(performed) {}
 
     int getType() const override { return code; }
 

@@ -10,7 +10,7 @@ public:
     static constexpr int code = 19;
 
     TutorialStepEvent() = default;
-    explicit TutorialStepEvent(int step) : step(step) {}
+    explicit TutorialStepEvent(int index) : step(index) {}
 
     int getType() const override { return code; }
 

@@ -23,7 +23,7 @@ namespace {
 // the code, recording what it handled into a shared log.
 class Receiver : public EventDelegate {
 public:
-    Receiver(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {
+    Receiver(std::string id, std::vector<std::string>& sink) : name(std::move(id)), log(sink) {
         listener = subscribeGameEvents(this);
     }
     ~Receiver() override { unsubscribeGameEvents(listener); }

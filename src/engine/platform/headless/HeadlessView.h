@@ -17,11 +17,15 @@ public:
     const std::string& getViewName() const override { return name_; }
     Size getFrameSize() const override { return frameSize_; }
     bool isFullscreen() const override { return false; }
+    /// There is no screen: only remembered.
+    void setKeepScreenOn(bool on) override { keepScreenOn_ = on; }
+    bool isKeepScreenOn() const override { return keepScreenOn_; }
     void end() override;
 
 private:
     std::string name_;
     Size frameSize_;
+    bool keepScreenOn_ = false;
 };
 
 } // namespace engine

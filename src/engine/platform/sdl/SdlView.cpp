@@ -20,6 +20,18 @@ bool SdlView::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlView::setKeepScreenOn(bool on) {
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool SdlView::isKeepScreenOn() const {
+    return SDL_IsScreenSaverEnabled() == SDL_FALSE;
+}
+
 void SdlView::end() {
     endRequested_ = true;
 }

@@ -17,6 +17,9 @@ public:
     const std::string& getViewName() const override { return name_; }
     Size getFrameSize() const override;
     bool isFullscreen() const override;
+    /// Holds the desktop's screen saver off while on.
+    void setKeepScreenOn(bool on) override;
+    bool isKeepScreenOn() const override;
     void end() override;
     bool isEndRequested() const { return endRequested_; }
 

@@ -18,6 +18,9 @@ public:
     /// The drawable size in pixels (the Director's frame size follows it).
     virtual Size getFrameSize() const = 0;
     virtual bool isFullscreen() const = 0;
+    /// Asks the platform to keep the screen awake (no screen saver, no dimming) while on.
+    virtual void setKeepScreenOn(bool on) = 0;
+    virtual bool isKeepScreenOn() const = 0;
     /// Asks the platform to close the view; the frame loop then ends after the background
     /// callback.
     virtual void end() = 0;

@@ -546,7 +546,7 @@ void addInterfaceFrames(std::vector<FrameSpec>& frames) {
     frames.push_back({"close_button.png", M, 56, 58, round(rgb(230, 150, 120), false, iconClose)});
     frames.push_back({"dialog_background.png", M, 560, 380,
                       [](cairo_t* cr, double w, double h) { panel(cr, w, h, 30); }});
-    frames.push_back({"item_background.png", M, 1000, 640,
+    frames.push_back({"item_background.png", M, 1000, 460,
                       [](cairo_t* cr, double w, double h) { panel(cr, w, h, 36); }});
     frames.push_back({"item_box_empty.png", M, 136, 132,
                       [](cairo_t* cr, double w, double h) { itemBox(cr, w, h, false); }});
