@@ -104,30 +104,67 @@ bool GltfAccessors::readIndices(int accessorIndex, std::vector<uint32_t>& out) c
         log("Model %s: indices are not scalars", name_.c_str());
         return false;
     }
-    const unsigned char* base = nullptr;
-    size_t stride = 0;
-    if (!elements(accessor, "indices", base, stride)) {
+    return readUnsigned(accessor, 1, out, "indices");
+}
+
+bool GltfAccessors::readIntegers(int accessorIndex, int components, std::vector<uint32_t>& out,
+                                 const char* what) const {
+    if (accessorIndex < 0 || static_cast<size_t>(accessorIndex) >= model_.accessors.size()) {
+        log("Model %s: %s refers to a missing accessor", name_.c_str(), what);
         return false;
     }
-    out.resize(accessor.count);
+    const tinygltf::Accessor& accessor = model_.accessors[accessorIndex];
+    if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type)) != components) {
+        log("Model %s: %s has %d components per element, expected %d", name_.c_str(), what,
+            tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type)), components);
+        return false;
+    }
+    if (accessor.normalized) {
+        log("Model %s: %s stores normalised numbers, not integers", name_.c_str(), what);
+        return false;
+    }
+    return readUnsigned(accessor, components, out, what);
+}
+
+int GltfAccessors::componentCount(int accessorIndex) const {
+    if (accessorIndex < 0 || static_cast<size_t>(accessorIndex) >= model_.accessors.size()) {
+        return 0;
+    }
+    return std::max(tinygltf::GetNumComponentsInType(
+                        static_cast<uint32_t>(model_.accessors[accessorIndex].type)),
+                    0);
+}
+
+bool GltfAccessors::readUnsigned(const tinygltf::Accessor& accessor, int components,
+                                 std::vector<uint32_t>& out, const char* what) const {
+    const unsigned char* base = nullptr;
+    size_t stride = 0;
+    if (!elements(accessor, what, base, stride)) {
+        return false;
+    }
+    out.resize(accessor.count * components);
     for (size_t i = 0; i < accessor.count; ++i) {
         const unsigned char* element = base + i * stride;
-        switch (accessor.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            out[i] = element[0];
-            break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            uint16_t v = 0;
-            std::memcpy(&v, element, 2);
-            out[i] = v;
-            break;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-            std::memcpy(&out[i], element, 4);
-            break;
-        default:
-            log("Model %s: indices have component type %d", name_.c_str(), accessor.componentType);
-            return false;
+        for (int c = 0; c < components; ++c) {
+            uint32_t& value = out[i * components + c];
+            switch (accessor.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                value = element[c];
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t v = 0;
+                std::memcpy(&v, element + c * 2, 2);
+                value = v;
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                std::memcpy(&value, element + c * 4, 4);
+                break;
+            default:
+                log("Model %s: %s have component type %d, not unsigned integers", name_.c_str(),
+                    what, accessor.componentType);
+                return false;
+            }
         }
     }
     return true;

@@ -32,7 +32,17 @@ public:
     /// Reads an accessor of unsigned scalar indices. False (logged) on any inconsistency.
     bool readIndices(int accessorIndex, std::vector<uint32_t>& out) const;
 
+    /// Reads an accessor of unsigned integers (not normalised), `components` per element.
+    /// False (logged, naming `what`) on any inconsistency.
+    bool readIntegers(int accessorIndex, int components, std::vector<uint32_t>& out,
+                      const char* what) const;
+
+    /// The number of components per element of an accessor; 0 when it is missing.
+    int componentCount(int accessorIndex) const;
+
 private:
+    bool readUnsigned(const tinygltf::Accessor& accessor, int components,
+                      std::vector<uint32_t>& out, const char* what) const;
     bool elements(const tinygltf::Accessor& accessor, const char* what, const unsigned char*& base,
                   size_t& stride) const;
 

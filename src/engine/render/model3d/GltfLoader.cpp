@@ -14,6 +14,8 @@
 #include "engine/render/model3d/GltfMaterials.h"
 #include "engine/render/model3d/GltfMeshes.h"
 #include "engine/render/model3d/GltfNodes.h"
+#include "engine/render/model3d/GltfSkins.h"
+#include "engine/render/model3d/Skinning.h"
 
 namespace engine {
 namespace {
@@ -48,23 +50,33 @@ bool keepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
 // The rest pose's box; false when no node draws a triangle.
 bool restBounds(ModelData& out) {
     std::vector<Mat4> world(out.nodes.size());
-    bool any = false;
-    Vec3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-            std::numeric_limits<float>::max());
-    Vec3 hi(-lo.x, -lo.y, -lo.z);
     for (int index : out.order) {
         const ModelData::Node& node = out.nodes[index];
         const Mat4 local = Mat4::translation(node.translation) * node.rotation.toMat4() *
                            Mat4::scaling(node.scale);
         world[index] = node.parent >= 0 ? world[node.parent] * local : local;
+    }
+    bool any = false;
+    Vec3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::max());
+    Vec3 hi(-lo.x, -lo.y, -lo.z);
+    std::vector<Mat4> joints;
+    for (int index : out.order) {
+        const ModelData::Node& node = out.nodes[index];
         if (node.mesh < 0) {
             continue;
         }
+        if (node.skin >= 0) {
+            Skinning::jointMatrices(out.skins[node.skin], world, joints);
+        }
         for (const ModelData::Primitive& primitive : out.meshes[node.mesh].primitives) {
+            const bool skinned = node.skin >= 0 && !primitive.joints.empty();
             for (uint32_t v : primitive.indices) {
-                const Vec3 p = world[index].transformPoint({primitive.positions[v * 3],
-                                                            primitive.positions[v * 3 + 1],
-                                                            primitive.positions[v * 3 + 2]});
+                const Mat4& m =
+                    skinned ? Skinning::vertexMatrix(primitive, v, joints) : world[index];
+                const Vec3 p =
+                    m.transformPoint({primitive.positions[v * 3], primitive.positions[v * 3 + 1],
+                                      primitive.positions[v * 3 + 2]});
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
                 any = true;
@@ -85,6 +97,7 @@ std::shared_ptr<const ModelData> convert(const tinygltf::Model& model, const std
     }
     const GltfAccessors accessors(model, name);
     GltfMeshes(accessors).read(*out);
+    GltfSkins(accessors).read(*out);
     GltfMaterials(accessors).read(*out);
     GltfAnimations(accessors).read(*out);
     if (!restBounds(*out)) {

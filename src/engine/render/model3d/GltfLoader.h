@@ -18,8 +18,9 @@ class GltfLoader {
 public:
     /// The model in `bytes`; `name` names it in log lines. Null (logged) when the file is
     /// truncated, malformed or has no triangle to draw. Parts that cannot be used (a primitive
-    /// that is not a triangle list, a channel of morph weights, a bad picture reference) are
-    /// logged and left out.
+    /// that is not a triangle list, a channel of morph weights, a bad picture reference, a
+    /// broken skin) are logged and left out. Vertex colours (COLOR_0) and skins (four joints a
+    /// vertex) are read; morph targets are not, which is logged once for the model.
     static std::shared_ptr<const ModelData> load(const std::vector<uint8_t>& bytes,
                                                  const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math/Mat4.h"
 #include "engine/base/math/Vec3.h"
 #include "engine/render/model3d/Quaternion.h"
 
@@ -13,11 +14,18 @@ namespace engine {
 /// animations. Filled by GltfLoader; drawn by Sprite3D.
 struct ModelData {
     /// One triangle list: three floats per position and normal, two per texture coordinate,
-    /// all arrays of the same vertex count (normals and texture coordinates may be empty).
+    /// four per colour (red, green, blue, alpha in 0..1), all arrays of the same vertex count
+    /// (every one but the positions may be empty).
+    ///
+    /// Skinned: four joints (indices into the joints of the node's skin) and four weights
+    /// (summing to 1) per vertex; both empty for a rigid primitive.
     struct Primitive {
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<float> texCoords;
+        std::vector<float> colors;
+        std::vector<uint16_t> joints;
+        std::vector<float> weights;
         std::vector<uint32_t> indices;
         int material = -1;
         size_t vertexCount() const { return positions.size() / 3; }
@@ -41,9 +49,19 @@ struct ModelData {
         std::string mimeType;
     };
 
+    /// The joints that bend a skinned mesh: nodes, and for each the matrix taking the mesh from
+    /// model space into the joint's space as it was bound.
+    struct Skin {
+        std::vector<int> joints;
+        std::vector<Mat4> inverseBind;
+    };
+
     struct Node {
         std::string name;
         int mesh = -1;
+        /// Index into skins when the mesh is skinned, or -1. The node's own transform then does
+        /// not move the mesh: its joints do.
+        int skin = -1;
         int parent = -1;
         std::vector<int> children;
         Vec3 translation;
@@ -75,6 +93,7 @@ struct ModelData {
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
     std::vector<Image> images;
+    std::vector<Skin> skins;
     std::vector<Node> nodes;
     std::vector<int> roots;
     /// Every node under the roots, parents before their children (each node has at most one

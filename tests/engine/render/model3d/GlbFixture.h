@@ -18,10 +18,38 @@ struct GlbFixture {
     bool replace(const std::string& from, const std::string& to);
     /// Puts real picture bytes (a PNG) in place of the placeholder.
     void setPicture(const std::vector<uint8_t>& png);
+    /// Appends `values` to the buffer in a view of their own, with an accessor over them
+    /// described by `accessor` (its JSON members but the view, e.g. R"("componentType":5126,
+    /// "count":3,"type":"VEC4")"); returns the accessor's index.
+    template <typename T>
+    int addAccessor(const std::vector<T>& values, const std::string& accessor);
+    template <typename T>
+    int addAccessor(std::initializer_list<T> values, const std::string& accessor) {
+        return addAccessor(std::vector<T>(values), accessor);
+    }
+    /// Gives the lid vertex colours: `values` of the given component type (5126 float, 5121
+    /// unsigned byte, 5123 unsigned short; integers normalised) and type ("VEC3" or "VEC4").
+    template <typename T>
+    void addColors(std::initializer_list<T> values, int componentType, const char* type);
+    /// Bends the lid by skin 0 of two joints: the root (joint 0) and a new node "bone" (2, joint
+    /// 1) under it, 2 units up, with inverse bind matrices that undo their rest places.
+    /// Vertices 0 and 1 follow the root; vertex 2 is held half by each. The lid's own scale
+    /// becomes 3, which a skinned mesh does not follow: at rest the triangle lies where its
+    /// positions say. Added first, accessors 7, 8 and 9 are JOINTS_0 (unsigned bytes),
+    /// WEIGHTS_0 and the inverse bind matrices.
+    void addSkin();
     std::vector<uint8_t> build() const;
 
     std::string json;
     std::vector<uint8_t> bin;
+
+private:
+    // Appends bytes at a 4-byte boundary; returns their offset.
+    size_t appendAligned(const std::vector<uint8_t>& bytes);
+    void updateBufferLength();
+
+    int views_ = 8;
+    int accessors_ = 7;
 };
 
 namespace glbdetail {
@@ -33,7 +61,7 @@ inline void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 template <typename T>
-inline void append(std::vector<uint8_t>& out, std::initializer_list<T> values) {
+inline void append(std::vector<uint8_t>& out, const std::vector<T>& values) {
     for (T v : values) {
         uint8_t bytes[sizeof(T)];
         std::memcpy(bytes, &v, sizeof(T));
@@ -86,12 +114,71 @@ inline GlbFixture::GlbFixture() {
 }
 
 inline void GlbFixture::setPicture(const std::vector<uint8_t>& png) {
-    bin.resize(168);
-    bin.insert(bin.end(), png.begin(), png.end());
-    replace(R"("byteOffset":168,"byteLength":8})",
-            R"("byteOffset":168,"byteLength":)" + std::to_string(png.size()) + "}");
-    replace(R"("buffers":[{"byteLength":176}])",
-            R"("buffers":[{"byteLength":)" + std::to_string((bin.size() + 3) / 4 * 4) + "}]");
+    const size_t offset = appendAligned(png);
+    replace(R"("byteOffset":168,"byteLength":8})", R"("byteOffset":)" + std::to_string(offset) +
+                                                       R"(,"byteLength":)" +
+                                                       std::to_string(png.size()) + "}");
+}
+
+template <typename T>
+int GlbFixture::addAccessor(const std::vector<T>& values, const std::string& accessor) {
+    std::vector<uint8_t> bytes;
+    glbdetail::append<T>(bytes, values);
+    const size_t offset = appendAligned(bytes);
+    replace(R"(],"accessors":[)", R"(,{"buffer":0,"byteOffset":)" + std::to_string(offset) +
+                                      R"(,"byteLength":)" + std::to_string(bytes.size()) +
+                                      R"(}],"accessors":[)");
+    replace(R"(],"animations":)", R"(,{"bufferView":)" + std::to_string(views_++) + "," + accessor +
+                                      R"(}],"animations":)");
+    return accessors_++;
+}
+
+template <typename T>
+void GlbFixture::addColors(std::initializer_list<T> values, int componentType, const char* type) {
+    const int components = std::string(type) == "VEC3" ? 3 : 4;
+    const int colors = addAccessor<T>(
+        values, R"("componentType":)" + std::to_string(componentType) +
+                    (componentType == 5126 ? "" : R"(,"normalized":true)") + R"(,"count":)" +
+                    std::to_string(values.size() / components) + R"(,"type":")" + type + "\"");
+    replace(R"("TEXCOORD_0":2})", R"("TEXCOORD_0":2,"COLOR_0":)" + std::to_string(colors) + "}");
+}
+
+inline void GlbFixture::addSkin() {
+    const int joints = addAccessor<uint8_t>({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+                                            R"("componentType":5121,"count":3,"type":"VEC4")");
+    const int weights = addAccessor<float>({1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0},
+                                           R"("componentType":5126,"count":3,"type":"VEC4")");
+    const int inverseBind =
+        addAccessor<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -10, 0,  0, 1, //
+                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -10, -2, 0, 1},
+                           R"("componentType":5126,"count":2,"type":"MAT4")");
+    replace(R"("children":[1],)", R"("children":[1,2],)");
+    replace(R"({"name":"lid","mesh":0,"scale":[1,1,1]}])",
+            R"({"name":"lid","mesh":0,"skin":0,"scale":[3,3,3]},)"
+            R"({"name":"bone","translation":[0,2,0]}])");
+    replace(R"("meshes":[)", R"("skins":[{"joints":[0,2],"inverseBindMatrices":)" +
+                                 std::to_string(inverseBind) + R"(}],"meshes":[)");
+    replace(R"("TEXCOORD_0":2)", R"("TEXCOORD_0":2,"JOINTS_0":)" + std::to_string(joints) +
+                                     R"(,"WEIGHTS_0":)" + std::to_string(weights));
+}
+
+inline size_t GlbFixture::appendAligned(const std::vector<uint8_t>& bytes) {
+    bin.resize((bin.size() + 3) / 4 * 4);
+    const size_t offset = bin.size();
+    bin.insert(bin.end(), bytes.begin(), bytes.end());
+    updateBufferLength();
+    return offset;
+}
+
+inline void GlbFixture::updateBufferLength() {
+    const std::string key = R"("buffers":[{"byteLength":)";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) {
+        return;
+    }
+    const size_t start = at + key.size();
+    const size_t end = json.find('}', start);
+    json.replace(start, end - start, std::to_string((bin.size() + 3) / 4 * 4));
 }
 
 inline bool GlbFixture::replace(const std::string& from, const std::string& to) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/model3d/GlbFixture.h"
 #include "support/LogCapture.h"
 
@@ -107,6 +109,8 @@ TEST(GltfLoader, DropsUnusablePartsButKeepsTheModel) {
         {R"("target":{"node":1,"path":"rotation"})", R"("target":{"node":7,"path":"rotation"})",
          "channel for a missing node"},
         {R"("TEXCOORD_0":2)", R"("TEXCOORD_0":1)", "unusable texture coordinates"},
+        {R"("TEXCOORD_0":2)", R"("TEXCOORD_0":2,"COLOR_0":2)", "unusable vertex colours"},
+        {R"("TEXCOORD_0":2)", R"("TEXCOORD_0":2,"COLOR_0":42)", "unusable vertex colours"},
     };
     for (const Case& c : cases) {
         GlbFixture fixture;
@@ -115,6 +119,162 @@ TEST(GltfLoader, DropsUnusablePartsButKeepsTheModel) {
         const auto model = GltfLoader::load(fixture.build(), "partial.glb");
         ASSERT_TRUE(model) << c.from;
         EXPECT_TRUE(logs.contains(c.log)) << c.log << testing::PrintToString(logs.lines());
+    }
+}
+
+TEST(GltfLoader, ReadsVertexColoursOfEveryStorage) {
+    struct Case {
+        const char* name;
+        void (*add)(GlbFixture&);
+        std::vector<float> colors;
+    };
+    const Case cases[] = {
+        {"float rgb",
+         [](GlbFixture& f) {
+             f.addColors<float>({1, 0, 0, 0, 1, 0, 0, 0, 0.5f}, 5126, "VEC3");
+         },
+         {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0.5f, 1}},
+        {"float rgba, clamped",
+         [](GlbFixture& f) {
+             f.addColors<float>({1, 0.5f, 0, 0.25f, 2, -1, 0, 1, 0, 0, 1, 0}, 5126, "VEC4");
+         },
+         {1, 0.5f, 0, 0.25f, 1, 0, 0, 1, 0, 0, 1, 0}},
+        {"unsigned bytes",
+         [](GlbFixture& f) {
+             f.addColors<uint8_t>({255, 0, 0, 255, 0, 255, 0, 51, 0, 0, 255, 0}, 5121, "VEC4");
+         },
+         {1, 0, 0, 1, 0, 1, 0, 0.2f, 0, 0, 1, 0}},
+        {"unsigned shorts",
+         [](GlbFixture& f) {
+             f.addColors<uint16_t>({65535, 0, 0, 0, 65535, 0, 0, 0, 13107}, 5123, "VEC3");
+         },
+         {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0.2f, 1}},
+    };
+    for (const Case& c : cases) {
+        GlbFixture fixture;
+        c.add(fixture);
+        const auto model = GltfLoader::load(fixture.build(), "colours.glb");
+        ASSERT_TRUE(model) << c.name;
+        const std::vector<float>& colors = model->meshes[0].primitives[0].colors;
+        ASSERT_EQ(colors.size(), c.colors.size()) << c.name;
+        for (size_t i = 0; i < colors.size(); ++i) {
+            EXPECT_FLOAT_EQ(colors[i], c.colors[i]) << c.name << " component " << i;
+        }
+    }
+}
+
+TEST(GltfLoader, SkinnedMeshRestsWhereItsJointsHoldIt) {
+    GlbFixture fixture;
+    fixture.addSkin();
+    const auto model = GltfLoader::load(fixture.build(), "skinned.glb");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->skins.size(), 1u);
+    EXPECT_EQ(model->skins[0].joints, (std::vector<int>{0, 2}));
+    EXPECT_EQ(model->skins[0].inverseBind[1], engine::Mat4::translation({-10, -2, 0}));
+    EXPECT_EQ(model->nodes[1].skin, 0);
+    const ModelData::Primitive& triangle = model->meshes[0].primitives[0];
+    EXPECT_EQ(triangle.joints, (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(triangle.weights.size(), 12u);
+    // Bound where they rest, the joints leave the triangle at its own positions: neither the
+    // root's move nor the lid's scale applies.
+    EXPECT_EQ(model->boundsMin, engine::Vec3(0, 0, 0));
+    EXPECT_EQ(model->boundsMax, engine::Vec3(1, 2, 0));
+}
+
+TEST(GltfLoader, BrokenSkinsLeaveTheMeshUnbent) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"("joints":[0,2])", R"("joints":[0,9])", "skin 0 names a missing node 9"},
+        {R"("joints":[0,2])", R"("joints":[0,2,1])", "2 inverse bind matrices for 3 joints"},
+        {R"("joints":[0,2],"inverseBindMatrices":9)", R"("joints":[0])",
+         "node 1's mesh names joints its skin 0 does not have"},
+        {R"("joints":[0,2])", R"("joints":[])", "skin 0 has 0 joints"},
+        {R"("skin":0)", R"("skin":4)", "node 1 refers to a missing skin 4"},
+        {R"("WEIGHTS_0":8)", R"("WEIGHTS_0":7)", "WEIGHTS_0 stores integers that are not"},
+        {R"("JOINTS_0":7)", R"("JOINTS_0":8)", "JOINTS_0 have component type 5126"},
+        {R"("JOINTS_0":7,)", "", "unusable joints or weights dropped"},
+        {R"("inverseBindMatrices":9)", R"("inverseBindMatrices":8)",
+         "inverse bind matrices has 4 components per element, expected 16"},
+    };
+    for (const Case& c : cases) {
+        GlbFixture fixture;
+        fixture.addSkin();
+        ASSERT_TRUE(fixture.replace(c.from, c.to)) << c.from;
+        testsupport::LogCapture logs;
+        const auto model = GltfLoader::load(fixture.build(), "badskin.glb");
+        ASSERT_TRUE(model) << c.to;
+        EXPECT_TRUE(logs.contains(c.log)) << c.log << testing::PrintToString(logs.lines());
+        // Drawn by the lid's own transform: the root's move and the lid's scale of 3.
+        EXPECT_EQ(model->boundsMin, engine::Vec3(10, 0, 0)) << c.to;
+        EXPECT_EQ(model->boundsMax, engine::Vec3(13, 6, 0)) << c.to;
+    }
+}
+
+TEST(GltfLoader, UnusableSkinDataIsRefused) {
+    // Weights no joint holds, and a projective bind matrix, in place of the good ones.
+    struct Case {
+        const char* attribute;
+        std::vector<float> values;
+        const char* accessor;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"("WEIGHTS_0":8)",
+         {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+         R"("componentType":5126,"count":3,"type":"VEC4")",
+         "unusable joints or weights"},
+        {R"("inverseBindMatrices":9)",
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+          1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+         R"("componentType":5126,"count":2,"type":"MAT4")",
+         "bind matrix that is not affine"},
+    };
+    for (const Case& c : cases) {
+        GlbFixture fixture;
+        fixture.addSkin();
+        const int replacement = fixture.addAccessor<float>(c.values, c.accessor);
+        std::string to = c.attribute;
+        to.replace(to.find_last_of("0123456789"), 1, std::to_string(replacement));
+        ASSERT_TRUE(fixture.replace(c.attribute, to));
+        testsupport::LogCapture logs;
+        const auto model = GltfLoader::load(fixture.build(), "badskin.glb");
+        ASSERT_TRUE(model) << c.log;
+        EXPECT_TRUE(logs.contains(c.log)) << c.log << testing::PrintToString(logs.lines());
+        EXPECT_EQ(model->boundsMax, engine::Vec3(13, 6, 0)) << c.log;
+    }
+}
+
+TEST(GltfLoader, FeaturesNotDrawnAreLoggedOncePerModel) {
+    struct Case {
+        const char* to;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"("indices":3,"targets":[{"POSITION":1}],"material":0},)"
+         R"({"attributes":{"POSITION":0},"indices":3,"targets":[{"POSITION":1}]}]}],)",
+         "morph.glb: morph targets are not drawn"},
+        {R"("indices":3,"material":0},{"attributes":{"POSITION":0,"JOINTS_1":3},"indices":3},)"
+         R"({"attributes":{"POSITION":0,"JOINTS_1":3},"indices":3}]}],)",
+         "morph.glb: joints past the first four of a vertex are not drawn"},
+    };
+    for (const Case& c : cases) {
+        GlbFixture fixture;
+        ASSERT_TRUE(fixture.replace(R"("indices":3,"material":0}]}],)", c.to));
+        testsupport::LogCapture logs;
+        const auto model = GltfLoader::load(fixture.build(), "morph.glb");
+        ASSERT_TRUE(model) << c.log;
+        EXPECT_GE(model->meshes[0].primitives.size(), 2u);
+        const std::vector<std::string> lines = logs.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(c.log) != std::string::npos;
+                                }),
+                  1)
+            << c.log << testing::PrintToString(lines);
     }
 }
 
