@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ std::vector<char> bytes(const fs::path& p) {
 }
 
 TEST(AssetGenerator, TwoRunsGiveIdenticalBytes) {
-    const fs::path out =
-        fs::temp_directory_path() / ("tavelorn_assetgen_" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const testsupport::TempFolder folder;
+    const fs::path& out = folder.path();
     const std::string command = std::string("\"") + TAVELORN_ASSETGEN + "\" --out \"" +
                                 out.string() + "\" --font \"" + TAVELORN_ASSET_FONT +
                                 "\" --font-licence \"" + TAVELORN_ASSET_FONT_LICENCE +
@@ -38,7 +38,6 @@ TEST(AssetGenerator, TwoRunsGiveIdenticalBytes) {
         ++compared;
     }
     EXPECT_GT(compared, 90u);
-    fs::remove_all(out);
 }
 
 } // namespace

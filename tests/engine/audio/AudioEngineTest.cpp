@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/storage/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         return id;
     }
 
-    audiotest::SoundFolder folder_;
+    testsupport::TempFolder folder_;
     std::string oneSecond_;
     std::string half_;
     std::string quarter_;
@@ -159,7 +160,7 @@ TEST_F(AudioEngineTest, AProfileKeepsItsMinimumDelayInEngineTime) {
 TEST_F(AudioEngineTest, FilesThatCannotPlayGiveTheInvalidIdAndOneLogLineEach) {
     const auto good = audiotest::encodeOgg(0.5);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing", folder_.path() + "/nowhere.ogg"},
+        {"missing", folder_.file("nowhere.ogg")},
         {"no name", ""},
         {"empty", folder_.write("empty.ogg", std::string())},
         {"text", folder_.write("text.ogg", std::string("not a sound at all"))},
@@ -274,7 +275,7 @@ TEST_F(AudioEngineTest, VolumeIsKeptWithinZeroToOne) {
 TEST_F(AudioEngineTest, RelativeNamesAreFoundThroughTheSearchPaths) {
     auto& files = engine::FileUtils::getInstance();
     const auto saved = files.getSearchPaths();
-    files.addSearchPath(folder_.path());
+    files.addSearchPath(folder_.path().string());
     const int id = play("half.ogg");
     files.setSearchPaths(saved);
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);

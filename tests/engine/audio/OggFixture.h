@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <vorbis/vorbisenc.h>
 
@@ -86,39 +83,5 @@ inline std::vector<uint8_t> encodeOgg(double seconds, long rate = 44100, int cha
     vorbis_info_clear(&info);
     return out;
 }
-
-/// A temporary folder of sound files, removed with the object.
-class SoundFolder {
-public:
-    SoundFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tavelorn_audio_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~SoundFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    SoundFolder(const SoundFolder&) = delete;
-    SoundFolder& operator=(const SoundFolder&) = delete;
-
-    /// Writes the bytes under `name` and returns the file's absolute path.
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        const auto file = path_ / name;
-        std::ofstream stream(file, std::ios::binary);
-        stream.write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()));
-        return file.string();
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        return write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace audiotest

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/scheduling/MainThreadQueue.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         waitFor([] { return false; }, span);
     }
 
-    audiotest::SoundFolder folder_;
+    testsupport::TempFolder folder_;
     std::string short_;
     std::string long_;
     std::vector<Finished> finished_;
@@ -153,7 +154,7 @@ TEST_F(SdlAudioEngineTest, GivesTheSameIdsAndDurationsAsTheSilentBackend) {
         for (const auto& [path, loop, profile] :
              std::vector<std::tuple<std::string, bool, const engine::AudioProfile*>>{
                  {short_, false, nullptr},
-                 {folder_.path() + "/missing.ogg", false, nullptr},
+                 {folder_.file("missing.ogg"), false, nullptr},
                  {long_, true, &two},
                  {short_, false, &two},
                  {short_, false, &two},
@@ -199,7 +200,7 @@ TEST(SdlAudioEngineFallback, WithoutAnAudioDeviceTheEngineCarriesOnSilently) {
     AudioEngine::setBackend(AudioEngine::Backend::Sdl);
     EXPECT_EQ(AudioEngine::getActiveBackend(), AudioEngine::Backend::Silent);
     EXPECT_TRUE(log.contains("continuing silently"));
-    audiotest::SoundFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.write("half.ogg", audiotest::encodeOgg(0.5));
     const int id = AudioEngine::play2d(path);
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);

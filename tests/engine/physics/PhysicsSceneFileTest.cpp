@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <box2d/box2d.h>
@@ -9,6 +8,7 @@
 #include "engine/base/storage/FileUtils.h"
 #include "engine/physics/PhysicsSceneLoader.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -16,28 +16,23 @@ namespace {
 class SceneFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("tavelorn_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder / "scenes");
+        std::filesystem::create_directories(folder.path() / "scenes");
         engine::FileUtils& files = engine::FileUtils::getInstance();
         previousRoot = files.getDefaultResourceRootPath();
         previousPaths = files.getSearchPaths();
-        files.setDefaultResourceRootPath(folder.string());
+        files.setDefaultResourceRootPath(folder.path().string());
         files.setSearchPaths({"scenes/"});
     }
     void TearDown() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(previousRoot);
         files.setSearchPaths(previousPaths);
-        std::filesystem::remove_all(folder);
     }
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(folder / "scenes" / name) << text;
+        folder.write("scenes/" + name, text);
     }
 
-    std::filesystem::path folder;
+    testsupport::TempFolder folder;
     std::string previousRoot;
     std::vector<std::string> previousPaths;
 };

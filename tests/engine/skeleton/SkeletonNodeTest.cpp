@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "engine/render/textures/TextureCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,31 +33,27 @@ protected:
         auto device = std::make_unique<engine::RecordingDevice>();
         device_ = device.get();
         engine::Renderer::getInstance()->setDevice(std::move(device));
-        char pattern[] = "/tmp/tavelorn-skeleton-XXXXXX";
-        folder_ = std::string(mkdtemp(pattern)) + "/";
         write("test.json", skeletontest::kSkeleton);
         write("test.atlas", skeletontest::kAtlas);
         std::vector<uint8_t> pixels(64 * 64 * 4, 200);
         engine::Image image;
         ASSERT_TRUE(image.initWithRawData(pixels.data(), 64, 64));
         ASSERT_TRUE(engine::FileUtils::getInstance().writeDataToFile(image.encodePng(),
-                                                                     folder_ + "test.png"));
+                                                                     folder_.file("test.png")));
     }
 
     void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::TextureCache::getInstance().removeAllTextures();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     void write(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(text, folder_ + name));
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(text, folder_.file(name)));
     }
 
     SkeletonNode* createNode(float scale = 1.0f) {
-        return SkeletonNode::createWithJsonFile(folder_ + "test.json", folder_ + "test.atlas",
-                                                scale);
+        return SkeletonNode::createWithJsonFile(folder_.file("test.json"),
+                                                folder_.file("test.atlas"), scale);
     }
 
     engine::Scene* runScene(engine::Node* child) {
@@ -81,7 +76,7 @@ protected:
     }
 
     engine::RecordingDevice* device_ = nullptr;
-    std::string folder_;
+    testsupport::TempFolder folder_;
 };
 
 TEST_F(SkeletonNodeTest, ReadsItsFilesAndFindsPagesBesideTheAtlas) {
@@ -90,18 +85,20 @@ TEST_F(SkeletonNodeTest, ReadsItsFilesAndFindsPagesBesideTheAtlas) {
     EXPECT_EQ(node->getScale(), 0.004f);
     EXPECT_EQ(node->getScaleY(), 0.004f);
     ASSERT_EQ(node->getSkeleton().getData().pages.size(), 1u);
-    EXPECT_EQ(node->getSkeleton().getData().pages[0].path, folder_ + "test.png");
+    EXPECT_EQ(node->getSkeleton().getData().pages[0].path, folder_.file("test.png"));
     EXPECT_EQ(node->getAttachmentName("hand"), "hand");
 }
 
 TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveNull) {
     testsupport::LogCapture log;
-    EXPECT_EQ(SkeletonNode::createWithJsonFile(folder_ + "nope.json", folder_ + "test.atlas"),
-              nullptr);
+    EXPECT_EQ(
+        SkeletonNode::createWithJsonFile(folder_.file("nope.json"), folder_.file("test.atlas")),
+        nullptr);
     EXPECT_TRUE(log.contains("cannot find"));
     write("broken.json", "{\"bones\": [");
-    EXPECT_EQ(SkeletonNode::createWithJsonFile(folder_ + "broken.json", folder_ + "test.atlas"),
-              nullptr);
+    EXPECT_EQ(
+        SkeletonNode::createWithJsonFile(folder_.file("broken.json"), folder_.file("test.atlas")),
+        nullptr);
     EXPECT_EQ(SkeletonNode::createWithData(nullptr), nullptr);
 }
 

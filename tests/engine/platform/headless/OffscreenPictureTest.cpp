@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/render/sprites/SpriteFrame.h"
 #include "engine/render/textures/Image.h"
 #include "engine/render/textures/RenderTexture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -217,12 +217,12 @@ TEST_F(OffscreenPictureTest, RenderTextureCapturesATreeAndSavesIt) {
     EXPECT_TRUE(near(image.getPixel(4, 28), Color4B(0, 200, 0, 255))) << "lower-left quarter";
     EXPECT_EQ(image.getPixel(28, 4).a, 0) << "upper-right stays clear";
 
-    const std::string path = std::filesystem::temp_directory_path() / "tavelorn-rtt-test.png";
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("target.png");
     ASSERT_TRUE(target->saveToFile(path));
     engine::Image saved;
     ASSERT_TRUE(saved.initWithImageFile(path));
     EXPECT_EQ(saved.getPixel(4, 28), image.getPixel(4, 28));
-    std::filesystem::remove(path);
 }
 
 TEST_F(OffscreenPictureTest, TheGameShadersBuildAndContextRecreationKeepsDrawing) {
@@ -371,8 +371,8 @@ public:
 
 TEST_F(OffscreenPictureTest, AHeadlessRunSavesTheAskedFrame) {
     director()->reset();
-    const std::string path = std::filesystem::temp_directory_path() / "tavelorn-shot-test.png";
-    std::filesystem::remove(path);
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("shot.png");
     ColourApp app;
     engine::PlatformOptions options;
     options.width = WIDTH;
@@ -387,7 +387,6 @@ TEST_F(OffscreenPictureTest, AHeadlessRunSavesTheAskedFrame) {
     ASSERT_TRUE(shot.initWithImageFile(path));
     EXPECT_EQ(shot.getWidth(), WIDTH);
     EXPECT_TRUE(near(shot.getPixel(WIDTH / 2, HEIGHT / 2), Color4B(10, 200, 30, 255)));
-    std::filesystem::remove(path);
     director()->reset();
     ASSERT_TRUE(context_->makeCurrent());
 }
