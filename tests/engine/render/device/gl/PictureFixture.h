@@ -41,6 +41,7 @@ protected:
         director->setFrameSize(WIDTH, HEIGHT);
         director->setDesignResolutionSize(WIDTH, HEIGHT);
         engine::Renderer::getInstance()->setDevice(context->createDevice());
+        device_ = nullptr; // the recording device went with the switch
         engine::Renderer::getInstance()->setClearColor({0.0f, 0.0f, 0.0f, 1.0f});
         gl_ = true;
     }
