@@ -8,6 +8,7 @@
 #include "engine/base/objects/CreateObject.h"
 #include "engine/render/model3d/Animation3D.h"
 #include "engine/render/model3d/GltfLoader.h"
+#include "engine/render/model3d/Skinning.h"
 #include "engine/render/pipeline/Frustum.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/textures/Image.h"
@@ -175,22 +176,35 @@ void Sprite3D::bakePose() {
         world[node] = parent >= 0 ? world[parent] * local : local;
     }
     localBox_ = AABB();
+    std::vector<Mat4> joints;
     for (Part& part : parts_) {
         const ModelData::Primitive& primitive =
             model_->meshes[part.mesh].primitives[part.primitive];
-        const Mat4& m = world[part.node];
-        for (size_t v = 0; v < part.positions.size(); ++v) {
-            part.positions[v] =
-                m.transformPoint({primitive.positions[v * 3], primitive.positions[v * 3 + 1],
-                                  primitive.positions[v * 3 + 2]});
-            part.vertices[v].position = part.positions[v];
-            localBox_.updateMinMax(part.positions[v]);
+        const int skin = model_->nodes[part.node].skin;
+        if (skin >= 0 && !primitive.joints.empty()) {
+            Skinning::jointMatrices(model_->skins[skin], world, joints);
+            for (size_t v = 0; v < part.positions.size(); ++v) {
+                placeVertex(part, v, Skinning::vertexMatrix(primitive, v, joints));
+            }
+        } else {
+            for (size_t v = 0; v < part.positions.size(); ++v) {
+                placeVertex(part, v, world[part.node]);
+            }
         }
-        for (size_t v = 0; v < part.normals.size(); ++v) {
-            part.normals[v] =
-                normalize(m.transformVector({primitive.normals[v * 3], primitive.normals[v * 3 + 1],
-                                             primitive.normals[v * 3 + 2]}));
-        }
+    }
+}
+
+void Sprite3D::placeVertex(Part& part, size_t v, const Mat4& m) {
+    const ModelData::Primitive& primitive = model_->meshes[part.mesh].primitives[part.primitive];
+    part.positions[v] =
+        m.transformPoint({primitive.positions[v * 3], primitive.positions[v * 3 + 1],
+                          primitive.positions[v * 3 + 2]});
+    part.vertices[v].position = part.positions[v];
+    localBox_.updateMinMax(part.positions[v]);
+    if (!part.normals.empty()) {
+        part.normals[v] =
+            normalize(m.transformVector({primitive.normals[v * 3], primitive.normals[v * 3 + 1],
+                                         primitive.normals[v * 3 + 2]}));
     }
 }
 
@@ -236,29 +250,40 @@ Rect Sprite3D::getBoundingBox() const {
     return {box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y};
 }
 
-void Sprite3D::light(Part& part, const Mat4& transform) {
+bool Sprite3D::light(Part& part, const Mat4& transform) {
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     const float r = part.baseColor.r * tint.r / 255.0f;
     const float g = part.baseColor.g * tint.g / 255.0f;
     const float b = part.baseColor.b * tint.b / 255.0f;
     const uint8_t a = scaled(part.baseColor.a * opacity);
-    if (part.normals.empty()) {
-        for (Vertex& v : part.vertices) {
-            v.color = {scaled(r), scaled(g), scaled(b), a};
-        }
-        return;
+    const std::vector<float>& colors = model_->meshes[part.mesh].primitives[part.primitive].colors;
+    Vec3 towardsLight;
+    if (!part.normals.empty()) {
+        // The light is fixed in the world: turning it into model space once (by the transposed
+        // transform) costs less than turning every normal into the world.
+        const Mat4& m = transform;
+        towardsLight = normalize(Vec3(dot({m.m[0], m.m[1], m.m[2]}, kLight),
+                                      dot({m.m[4], m.m[5], m.m[6]}, kLight),
+                                      dot({m.m[8], m.m[9], m.m[10]}, kLight)));
     }
-    // The light is fixed in the world: turning it into model space once (by the transposed
-    // transform) costs less than turning every normal into the world.
-    const Mat4& m = transform;
-    const Vec3 towardsLight =
-        normalize(Vec3(dot({m.m[0], m.m[1], m.m[2]}, kLight), dot({m.m[4], m.m[5], m.m[6]}, kLight),
-                       dot({m.m[8], m.m[9], m.m[10]}, kLight)));
+    bool translucent = a < 255;
     for (size_t i = 0; i < part.vertices.size(); ++i) {
-        const float k = kAmbient + kDiffuse * std::max(0.0f, dot(part.normals[i], towardsLight));
-        part.vertices[i].color = {scaled(r * k), scaled(g * k), scaled(b * k), a};
+        const float k =
+            part.normals.empty()
+                ? 1.0f
+                : kAmbient + kDiffuse * std::max(0.0f, dot(part.normals[i], towardsLight));
+        Color4B& color = part.vertices[i].color;
+        if (colors.empty()) {
+            color = {scaled(r * k), scaled(g * k), scaled(b * k), a};
+            continue;
+        }
+        const float* c = &colors[i * 4];
+        color = {scaled(r * k * c[0]), scaled(g * k * c[1]), scaled(b * k * c[2]),
+                 scaled(part.baseColor.a * opacity * c[3])};
+        translucent = translucent || color.a < 255;
     }
+    return translucent;
 }
 
 void Sprite3D::chooseTriangles(Part& part, const Mat4& modelView, bool sort, bool cull,
@@ -337,7 +362,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         if (texture == nullptr) {
             continue;
         }
-        light(part, transform);
+        const bool translucent = light(part, transform);
         chooseTriangles(part, modelView, !in3D, cullFace_, orthographic);
         if (part.drawn.empty()) {
             continue;
@@ -349,7 +374,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                            static_cast<int>(part.drawn.size())},
                           transform, flags);
         part.command.set3D(in3D);
-        part.command.setTransparent(in3D && part.vertices.front().color.a < 255);
+        part.command.setTransparent(in3D && translucent);
         part.command.setOwner(this);
         renderer->addCommand(&part.command);
     }

@@ -20,6 +20,8 @@ namespace engine {
 /// A 3-D model node: the meshes of a glTF binary model (GltfLoader), posed by its node tree
 /// and by Animate3D, textured with the model's pictures or one override texture, lit by a
 /// fixed light (from the upper left, in front) with the node's colour and opacity as a tint.
+/// The model's vertex colours multiply into its pictures; skinned meshes are bent by their
+/// joints on the CPU, at every new pose.
 ///
 /// Drawing: each mesh part is a triangles command, so models sharing a texture batch into one
 /// draw call. By default a model of global z 0 draws in the renderer's 3-D group, depth tested.
@@ -100,7 +102,9 @@ private:
 
     void buildParts();
     void bakePose();
-    void light(Part& part, const Mat4& transform);
+    void placeVertex(Part& part, size_t v, const Mat4& m);
+    // Lights and colours the part's vertices; true when any of them is see-through.
+    bool light(Part& part, const Mat4& transform);
     void chooseTriangles(Part& part, const Mat4& modelView, bool sort, bool cull,
                          bool orthographic);
 

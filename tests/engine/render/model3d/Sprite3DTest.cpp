@@ -179,6 +179,73 @@ TEST_F(Sprite3DTest, FacesTowardsTheLightAreBrighter) {
     EXPECT_EQ(front->getPartVertices(0)[0].color.r, lit.r);
 }
 
+TEST_F(Sprite3DTest, VertexColoursMultiplyIntoTheLitColour) {
+    rendertest::GlbFixture coloured;
+    // White, green, and white at half alpha.
+    coloured.addColors<uint8_t>({255, 255, 255, 255, 0, 255, 0, 255, 255, 255, 255, 128}, 5121,
+                                "VEC4");
+    Sprite3D* plain = Sprite3D::createWithModel(
+        engine::GltfLoader::load(rendertest::GlbFixture().build(), "plain.glb"));
+    Sprite3D* tinted =
+        Sprite3D::createWithModel(engine::GltfLoader::load(coloured.build(), "tint.glb"));
+    ASSERT_TRUE(plain && tinted);
+    engine::Scene* scene = runScene();
+    for (Sprite3D* s : {plain, tinted}) {
+        s->setScale(40.0f);
+        s->setPosition(600, 300);
+        scene->addChild(s);
+    }
+    drawFrame();
+    const std::vector<engine::Vertex>& lit = plain->getPartVertices(0);
+    const std::vector<engine::Vertex>& v = tinted->getPartVertices(0);
+    EXPECT_EQ(v[0].color, lit[0].color) << "white leaves the lit colour";
+    EXPECT_EQ(v[1].color, engine::Color4B(0, lit[1].color.g, 0, 255));
+    EXPECT_EQ(v[2].color, engine::Color4B(lit[2].color.r, lit[2].color.g, lit[2].color.b, 128));
+    // One see-through vertex makes the part transparent: drawn after the opaque ones, without
+    // depth writes.
+    plain->removeFromParent();
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FALSE(draws[0].depthWrite);
+}
+
+TEST_F(Sprite3DTest, SkinnedMeshFollowsItsJoints) {
+    rendertest::GlbFixture fixture;
+    fixture.addSkin();
+    Sprite3D* sprite =
+        Sprite3D::createWithModel(engine::GltfLoader::load(fixture.build(), "skinned.glb"));
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(600, 300);
+    runScene()->addChild(sprite);
+    const auto expectCorners = [&](const std::vector<Vec3>& corners, const char* when) {
+        const std::vector<engine::Vertex>& vertices = sprite->getPartVertices(0);
+        ASSERT_EQ(vertices.size(), corners.size());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_NEAR(vertices[i].position.x, corners[i].x, 1e-4f) << when << " corner " << i;
+            EXPECT_NEAR(vertices[i].position.y, corners[i].y, 1e-4f) << when << " corner " << i;
+            EXPECT_NEAR(vertices[i].position.z, corners[i].z, 1e-4f) << when << " corner " << i;
+        }
+    };
+    // At rest the joints hold the triangle at its own positions, whatever the lid's transform.
+    expectCorners({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}, "at rest");
+    drawFrame();
+    const engine::Color4B facing = sprite->getPartVertices(0)[0].color;
+
+    // The bone moves 4 to the right: the corner it holds half goes half as far.
+    std::vector<engine::NodePose> pose = sprite->getPose();
+    pose[2].translation = {4, 2, 0};
+    sprite->setPose(pose);
+    expectCorners({{0, 0, 0}, {1, 0, 0}, {2, 2, 0}}, "bone moved");
+
+    // The root turns half round about y (at x = 10): both joints swing with it, normals too.
+    pose[0].rotation = engine::Quaternion(0, 1, 0, 0);
+    sprite->setPose(pose);
+    expectCorners({{20, 0, 0}, {19, 0, 0}, {18, 2, 0}}, "root turned");
+    drawFrame();
+    EXPECT_GT(facing.r, 140);
+    EXPECT_EQ(sprite->getPartVertices(0)[0].color.r, 140) << "turned away: ambient light only";
+}
+
 TEST_F(Sprite3DTest, Animate3DPlaysForwardsAndBackwards) {
     allowCachedObjects();
     writeModel("chest.glb");
