@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,9 +80,15 @@ struct ParticleConfig {
     std::string textureFileName;
     std::vector<uint8_t> textureImageData;
 
-    /// Particles emitted per second: maxParticles / life, 0 when life is not positive.
+    /// Particles emitted per second: maxParticles / life. Without a positive life, particles
+    /// live only their variance draw (clamped at zero); other players then refill the pool as
+    /// fast as particles die, which an infinite rate does. 0 when no particle could live.
     float emissionRate() const {
-        return life > 0.0f ? static_cast<float>(maxParticles) / life : 0.0f;
+        if (life > 0.0f) {
+            return static_cast<float>(maxParticles) / life;
+        }
+        return life + std::fabs(lifeVariance) > 0.0f ? std::numeric_limits<float>::infinity()
+                                                     : 0.0f;
     }
 };
 

@@ -51,8 +51,11 @@ public:
     void blendFactor(const char* key, uint32_t& out) const {
         float value = static_cast<float>(out);
         number(key, value);
-        if (value < 0.0f || !gl::isBlendFactor(static_cast<uint32_t>(value)) ||
-            value != std::floor(value)) {
+        // The range is checked on the float: converting one beyond uint32_t is undefined (and
+        // made 6.1e18 read as GL_ZERO).
+        constexpr float kAboveEveryFactor = 65536.0f;
+        if (!(value >= 0.0f && value < kAboveEveryFactor) || value != std::floor(value) ||
+            !gl::isBlendFactor(static_cast<uint32_t>(value))) {
             log("Particles %s: '%s' %g is not a blend factor; default kept", name_.c_str(), key,
                 static_cast<double>(value));
             return;
@@ -136,9 +139,11 @@ bool ParticleFile::read(const PlistValue::Dictionary& dictionary, const std::str
     r.number("angleVariance", config.angleVariance);
     r.number("particleLifespan", config.life);
     r.number("particleLifespanVariance", config.lifeVariance);
-    if (config.maxParticles > 0 && !(config.life > 0.0f)) {
-        log("Particles %s: particleLifespan %g is not positive; nothing is emitted", name.c_str(),
-            static_cast<double>(config.life));
+    // A lifespan of 0 with a variance still makes particles: each lives its variance draw.
+    if (config.maxParticles > 0 && !(config.life + std::fabs(config.lifeVariance) > 0.0f)) {
+        log("Particles %s: particleLifespan %g (variance %g) is not positive; nothing is emitted",
+            name.c_str(), static_cast<double>(config.life),
+            static_cast<double>(config.lifeVariance));
     }
 
     r.color("startColor", config.startColor);

@@ -198,6 +198,27 @@ TEST(ParticleSimulation, ParticlesRememberTheOriginTheyWereBornAt) {
     EXPECT_EQ(simulation.particles()[1].origin, Vec2(200, 0));
 }
 
+// Other players show such effects: each particle lives its variance draw, clamped at zero, and
+// the pool refills as fast as particles die.
+TEST(ParticleSimulation, AZeroLifespanLivesItsVarianceDraw) {
+    ParticleSimulation simulation;
+    ParticleConfig c = exactConfig();
+    c.life = 0.0f;
+    c.lifeVariance = 0.5f;
+    simulation.setConfig(c);
+    simulation.seed(7);
+    run(simulation, 1);
+    EXPECT_GT(simulation.particleCount(), 0u);
+    for (int frame = 0; frame < 120; ++frame) {
+        run(simulation, 1);
+        EXPECT_GT(simulation.particleCount(), 0u) << frame;
+        for (const auto& p : simulation.particles()) {
+            EXPECT_GT(p.timeToLive, 0.0f);
+            EXPECT_LE(p.timeToLive, 0.5f);
+        }
+    }
+}
+
 TEST(ParticleSimulation, CapsHostileParticleCounts) {
     ParticleSimulation simulation;
     ParticleConfig c = exactConfig();

@@ -106,6 +106,9 @@ TEST(ParticleFile, ReplacesBadValuesWithDefaults) {
         {entry("angle", "nan"), "'angle' is not a finite number"},
         {entry("emitterType", 7), "emitterType 7 unknown"},
         {entry("blendFuncSource", 12345), "'blendFuncSource' 12345 is not a blend factor"},
+        // Far beyond uint32_t: once converted before its range check, it read as GL_ZERO.
+        {entry("blendFuncSource", 6.1e18), "'blendFuncSource' 6.1e+18 is not a blend factor"},
+        {entry("blendFuncSource", 770.5), "'blendFuncSource' 770.5 is not a blend factor"},
         {entry("maxParticles", -5), "maxParticles -5 out of range"},
         {entry("duration", -3), "duration -3 is neither -1 nor positive"},
         {entry("textureImageData", "%%%"), "textureImageData is not base64"},
@@ -121,6 +124,27 @@ TEST(ParticleFile, ReplacesBadValuesWithDefaults) {
         EXPECT_TRUE(config.textureImageData.empty());
         EXPECT_GE(config.maxParticles, 0);
         EXPECT_EQ(config.blendSource, 770u);
+    }
+}
+
+TEST(ParticleFile, AZeroLifespanWithAVarianceStillEmits) {
+    struct Case {
+        double life;
+        double variance;
+        bool emits;
+    };
+    const Case cases[] = {{0, 0.5, true}, {-0.2, 0.5, true}, {0, 0, false}, {-1, 0.5, false}};
+    for (const Case& c : cases) {
+        engine::PlistValue root;
+        ASSERT_TRUE(engine::PropertyList::parse(
+            plist(entry("maxParticles", 10) + entry("particleLifespan", c.life) +
+                  entry("particleLifespanVariance", c.variance)),
+            root));
+        testsupport::LogCapture logs;
+        ParticleConfig config;
+        ASSERT_TRUE(ParticleFile::read(root.asDictionary(), "short.plist", config));
+        EXPECT_EQ(config.emissionRate() > 0.0f, c.emits) << c.life << " " << c.variance;
+        EXPECT_EQ(logs.contains("nothing is emitted"), !c.emits) << c.life << " " << c.variance;
     }
 }
 
