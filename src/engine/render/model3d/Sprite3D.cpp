@@ -67,8 +67,8 @@ Texture2D* modelTexture(const std::shared_ptr<const ModelData>& model, int image
         entry.tried[image] = true;
         const ModelData::Image& source = model->images[image];
         Image picture;
-        if (picture.initWithImageData(source.encoded.data(), source.encoded.size(),
-                                      "model picture")) {
+        if (picture.initWithImageData(source.encoded.data(), source.encoded.size(), "model picture",
+                                      Renderer::getInstance()->getMaxTextureSize())) {
             auto* texture = new Texture2D();
             if (texture->initWithImage(picture)) {
                 texture->generateMipmap();

@@ -37,7 +37,7 @@ Texture2D* embeddedTexture(const ParticleConfig& config) {
     const std::string name =
         config.textureFileName.empty() ? "embedded particle picture" : config.textureFileName;
     if (!image.initWithImageData(config.textureImageData.data(), config.textureImageData.size(),
-                                 name)) {
+                                 name, Renderer::getInstance()->getMaxTextureSize())) {
         return nullptr;
     }
     auto* texture = new Texture2D();

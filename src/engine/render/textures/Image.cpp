@@ -3,14 +3,69 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "engine/base/log/Log.h"
 #include "engine/base/storage/FileUtils.h"
 
 namespace engine {
+namespace {
 
-bool Image::initWithImageFile(const std::string& filename) {
+void onPngError(png_structp png, png_const_charp message) {
+    log("ERROR Image: libpng: %s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp message) {
+    log("Image: libpng: %s", message);
+}
+
+// libpng hands the encoded bytes over piece by piece: one pass, into a growing buffer.
+void appendToBuffer(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool grown = true;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    // Outside the handler: png_error leaves through longjmp.
+    if (!grown) {
+        png_error(png, "out of memory");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+// Every local here is trivially destructible: a libpng error longjmps back to the setjmp and
+// skips destructors.
+bool writePng(png_structp png, png_infop info, std::vector<uint8_t>& out, const uint8_t* rgba,
+              int width, int height, bool withAlpha) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_write_fn(png, &out, appendToBuffer, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (!withAlpha) {
+        // On writing, the filler is the alpha byte of each RGBA pixel, dropped.
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        png_write_row(png, rgba + stride * static_cast<size_t>(row));
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool Image::initWithImageFile(const std::string& filename, int maxSide) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
     if (path.empty()) {
         log("ERROR Image: \"%s\" not found", filename.c_str());
@@ -21,10 +76,11 @@ bool Image::initWithImageFile(const std::string& filename) {
         log("ERROR Image: \"%s\" is empty or unreadable", path.c_str());
         return false;
     }
-    return initWithImageData(bytes.data(), bytes.size(), path);
+    return initWithImageData(bytes.data(), bytes.size(), path, maxSide);
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name) {
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name,
+                              int maxSide) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -34,10 +90,12 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
-        image.height > MAX_SIDE) {
-        log("ERROR Image: \"%s\" has a size of %ux%u, refused", name.c_str(), image.width,
-            image.height);
+    // Only the header is read so far: a few bytes of PNG may declare a picture of hundreds of
+    // megabytes, refused here before any buffer is made for it.
+    const png_uint_32 limit = static_cast<png_uint_32>(std::clamp(maxSide, 0, MAX_SIDE));
+    if (image.width == 0 || image.height == 0 || image.width > limit || image.height > limit) {
+        log("ERROR Image: \"%s\" has a size of %ux%u, refused (at most %u a side)", name.c_str(),
+            image.width, image.height, limit);
         png_image_free(&image);
         return false;
     }
@@ -70,35 +128,19 @@ std::vector<uint8_t> Image::encodePng(bool withAlpha) const {
     if (isEmpty()) {
         return {};
     }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width_);
-    image.height = static_cast<png_uint_32>(height_);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> source = data_;
-    if (!withAlpha) {
-        // Written as RGB: drop the alpha bytes in place.
-        image.format = PNG_FORMAT_RGB;
-        size_t out = 0;
-        for (size_t i = 0; i < source.size(); i += 4) {
-            source[out++] = source[i];
-            source[out++] = source[i + 1];
-            source[out++] = source[i + 2];
-        }
-        source.resize(out);
-    }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, source.data(), 0, nullptr)) {
-        log("ERROR Image: PNG encoding failed (%s)", image.message);
+    std::vector<uint8_t> bytes;
+    // Most pictures here are flat art that compresses well; a first guess saves regrowth.
+    bytes.reserve(data_.size() / 8 + 1024);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool written =
+        info != nullptr && writePng(png, info, bytes, data_.data(), width_, height_, withAlpha);
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
+        log("ERROR Image: PNG encoding of %dx%d failed", width_, height_);
         return {};
     }
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, source.data(), 0, nullptr)) {
-        log("ERROR Image: PNG encoding failed (%s)", image.message);
-        return {};
-    }
-    bytes.resize(size);
     return bytes;
 }
 

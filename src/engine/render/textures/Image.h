@@ -13,13 +13,20 @@ namespace engine {
 /// from and encoded to PNG (libpng). Plain value; safe to build on any thread.
 class Image {
 public:
+    /// Pictures larger than this on either side are refused whatever the caller allows (a
+    /// hostile header cannot make the decoder allocate gigabytes).
+    static constexpr int MAX_SIDE = 8192;
+
     Image() = default;
 
     /// Finds the file through FileUtils and decodes it. False (logged with the file name) when
-    /// it is missing, not a PNG, damaged, or larger than MAX_SIDE a side.
-    bool initWithImageFile(const std::string& filename);
+    /// it is missing, not a PNG, damaged, or larger than `maxSide` (at most MAX_SIDE) a side.
+    /// A picture bound for a texture passes the device's maximum texture size, so that an
+    /// oversized one is refused by its declared size, before any pixel is decoded.
+    bool initWithImageFile(const std::string& filename, int maxSide = MAX_SIDE);
     /// Decodes PNG bytes; `name` is used in the log line.
-    bool initWithImageData(const uint8_t* data, size_t size, const std::string& name = "image");
+    bool initWithImageData(const uint8_t* data, size_t size, const std::string& name = "image",
+                           int maxSide = MAX_SIDE);
     /// Copies width * height * 4 bytes.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
 
@@ -38,10 +45,6 @@ public:
     Color4B getPixel(int x, int y) const;
     /// Turns the rows upside down (GL reads come bottom row first).
     void flipVertically();
-
-    /// Pictures larger than this on either side are refused (a hostile header cannot make the
-    /// decoder allocate gigabytes).
-    static constexpr int MAX_SIDE = 8192;
 
 private:
     int width_ = 0;

@@ -134,7 +134,7 @@ void Texture2D::recreateDeviceObjects() {
     bool made = false;
     if (!path_.empty()) {
         Image image;
-        made = image.initWithImageFile(path_) &&
+        made = image.initWithImageFile(path_, device().getMaxTextureSize()) &&
                upload(image.getData().data(), image.getWidth(), image.getHeight());
     } else if (!keptPixels_.empty()) {
         made = upload(keptPixels_.data(), width_, height_);

@@ -7,6 +7,7 @@
 #include "engine/base/log/Log.h"
 #include "engine/base/scheduling/MainThreadQueue.h"
 #include "engine/base/storage/FileUtils.h"
+#include "engine/render/pipeline/Renderer.h"
 #include "engine/render/textures/Image.h"
 #include "engine/render/textures/Texture2D.h"
 
@@ -39,7 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return it->second;
     }
     Image image;
-    if (!image.initWithImageFile(path)) {
+    if (!image.initWithImageFile(path, Renderer::getInstance()->getMaxTextureSize())) {
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -62,7 +63,9 @@ void TextureCache::addImageAsync(const std::string& filename,
     const bool decode = !path.empty() && textures_.count(path) == 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(Request{path, std::move(callback), decode});
+        // The limit is read here: the device belongs to the main thread.
+        requests_.push_back(Request{path, std::move(callback), decode,
+                                    Renderer::getInstance()->getMaxTextureSize()});
         if (!worker_.joinable()) {
             quit_ = false;
             worker_ = std::thread([this] { workerLoop(); });
@@ -86,7 +89,8 @@ void TextureCache::workerLoop() {
         // Decoding is the slow part and touches no shared state; the texture itself is made on
         // the main thread, the only one that may use the device.
         auto image = std::make_shared<Image>();
-        const bool decoded = request.decode && image->initWithImageFile(request.fullPath);
+        const bool decoded =
+            request.decode && image->initWithImageFile(request.fullPath, request.maxSide);
         MainThreadQueue::instance().post([this, decoded, image, path = request.fullPath,
                                           callback = std::move(request.callback)] {
             Texture2D* texture = getTextureForKey(path);

@@ -53,6 +53,7 @@ private:
         std::string fullPath; // empty: the file was not found
         std::function<void(Texture2D*)> callback;
         bool decode = true; // false when the texture was cached already
+        int maxSide = 0;    // the device's maximum texture size when the load was asked for
     };
 
     void startWorker();

@@ -89,4 +89,23 @@ TEST_F(TextureCacheThreadTest, RepeatedLoadsShareOneTextureAndTheWorkerRestarts)
     EXPECT_TRUE(again);
 }
 
+// The worker is told the device's limit with the request: an oversized picture is refused by
+// its header there, not decoded in the background only for the texture to refuse it.
+TEST_F(TextureCacheThreadTest, BackgroundLoadsBeyondTheDeviceLimitAreRefusedBeforeDecoding) {
+    device_->setMaxTextureSize(16);
+    const std::string file = picture("wide.png", 32);
+    testsupport::LogCapture capture;
+    bool answered = false;
+    engine::Texture2D* texture = nullptr;
+    cache().addImageAsync(file, [&](engine::Texture2D* t) {
+        answered = true;
+        texture = t;
+    });
+    framesUntil([&] { return answered; });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_TRUE(capture.contains("32x4, refused (at most 16 a side)"));
+    EXPECT_FALSE(capture.contains("beyond the maximum texture size"));
+}
+
 } // namespace

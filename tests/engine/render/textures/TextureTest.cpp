@@ -11,6 +11,8 @@
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
+#include <zlib.h>
+
 namespace {
 
 using engine::Color4B;
@@ -54,6 +56,29 @@ void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<
     be32(crc32(png.data() + start, png.size() - start));
 }
 
+// A complete one-bit grey PNG of the size, all black: 8192 x 8192 packs into about 8 KB and
+// would decode to 256 MB of RGBA.
+std::vector<uint8_t> blackOneBitPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            ihdr.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    }
+    ihdr.insert(ihdr.end(), {1, 0, 0, 0, 0}); // 1-bit grey
+    appendChunk(png, "IHDR", ihdr);
+    // Each row: a filter byte and width / 8 bytes of pixels, all zero.
+    const std::vector<uint8_t> rows(static_cast<size_t>(height) * (1 + (width + 7) / 8), 0);
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9);
+    packed.resize(packedSize);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 // A well-formed PNG header claiming a size; the pixel data never gets read.
 std::vector<uint8_t> pngHeaderClaiming(uint32_t width, uint32_t height) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -72,6 +97,9 @@ std::vector<uint8_t> pngHeaderClaiming(uint32_t width, uint32_t height) {
 class TextureTest : public testsupport::SceneFixture {
 protected:
     std::string path(const std::string& name) const { return folder().file(name); }
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeDataToFile(bytes, path(name)));
+    }
 };
 
 TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndRowOrder) {
@@ -135,6 +163,37 @@ TEST_F(TextureTest, TexturesAboveTheMaximumSizeAreRefused) {
     b->release();
     EXPECT_FALSE(b->initWithImage(tooWide));
     EXPECT_TRUE(capture.contains("maximum texture size 16"));
+}
+
+// The device's limit is known before decoding: a picture beyond it is refused by its header,
+// never decoded only to be refused by the texture.
+TEST_F(TextureTest, PicturesBeyondTheDeviceLimitAreRefusedBeforeDecoding) {
+    device_->setMaxTextureSize(4096);
+    const std::vector<uint8_t> huge = blackOneBitPng(8192, 8192);
+    EXPECT_LT(huge.size(), 16u * 1024) << "a few kilobytes claiming 256 MB";
+    writeBytes("huge.png", huge);
+    ASSERT_TRUE(checkerImage(32, 32).saveToFile(path("wide.png")));
+    struct Case {
+        const char* file;
+        int limit;
+        const char* refusal;
+    };
+    const Case cases[] = {{"huge.png", 4096, "8192x8192, refused (at most 4096 a side)"},
+                          {"wide.png", 16, "32x32, refused (at most 16 a side)"}};
+    for (const Case& c : cases) {
+        device_->setMaxTextureSize(c.limit);
+        testsupport::LogCapture capture;
+        EXPECT_EQ(engine::TextureCache::getInstance().addImage(path(c.file)), nullptr) << c.file;
+        EXPECT_TRUE(capture.contains(c.refusal)) << c.file;
+        EXPECT_FALSE(capture.contains("beyond the maximum texture size")) << c.file;
+    }
+    // The caller's limit never raises the decoder's own.
+    Image image;
+    const std::vector<uint8_t> claim = pngHeaderClaiming(Image::MAX_SIDE + 1, 1);
+    EXPECT_FALSE(image.initWithImageData(claim.data(), claim.size(), "claim", 1 << 20));
+    const std::vector<uint8_t> small = checkerImage(32, 32).encodePng();
+    EXPECT_FALSE(image.initWithImageData(small.data(), small.size(), "small", 31));
+    EXPECT_TRUE(image.initWithImageData(small.data(), small.size(), "small", 32));
 }
 
 TEST_F(TextureTest, ParametersAndMipmapsReachTheDeviceAndSurviveAContextLoss) {
