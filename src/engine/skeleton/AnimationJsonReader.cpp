@@ -286,7 +286,8 @@ AnimationJsonReader::readAttachmentTimeline(int slot, const Json::Value& keys,
             continue;
         }
         std::string attachment = fields_.text(key, "name", "", here);
-        if (!attachment.empty() && data_.findAttachment(slot, attachment) == nullptr) {
+        if (!attachment.empty() && data_.findAttachment(slot, attachment) == nullptr &&
+            !skipped_.isSkipped(slot, attachment)) {
             fields_.complain(here, "no attachment \"" + attachment + "\" in the slot, it hides");
         }
         timeline.keys.push_back({*time, std::move(attachment)});

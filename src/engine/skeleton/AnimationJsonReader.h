@@ -9,6 +9,7 @@
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/JsonFields.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkippedFeatures.h"
 
 namespace engine {
 
@@ -23,9 +24,11 @@ namespace engine {
 /// Both end up in the absolute form of Keyframe.
 class AnimationJsonReader {
 public:
+    /// `skipped`: the attachments the skeleton reader left out, which keys may name silently.
     AnimationJsonReader(const JsonFields& fields, const SkeletonData& data, int majorVersion,
-                        std::set<std::string>& unsupported)
-        : fields_(fields), data_(data), majorVersion_(majorVersion), unsupported_(unsupported) {}
+                        const SkippedFeatures& skipped, std::set<std::string>& unsupported)
+        : fields_(fields), data_(data), majorVersion_(majorVersion), skipped_(skipped),
+          unsupported_(unsupported) {}
 
     /// One animation from its JSON object; nothing when it is not an object.
     std::optional<Animation> read(const std::string& name, const Json::Value& value);
@@ -46,6 +49,7 @@ private:
     const JsonFields& fields_;
     const SkeletonData& data_;
     int majorVersion_;
+    const SkippedFeatures& skipped_;
     std::set<std::string>& unsupported_;
     float duration_ = 0.0f;
 };

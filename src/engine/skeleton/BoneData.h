@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/skeleton/BoneInherit.h"
+
 namespace engine {
 
 /// The setup pose of one bone, relative to its parent. Angles in degrees counter-clockwise,
@@ -18,6 +20,7 @@ struct BoneData {
     float scaleY = 1.0f;
     float shearX = 0.0f;
     float shearY = 0.0f;
+    BoneInherit inherit = BoneInherit::Normal;
 };
 
 } // namespace engine

@@ -13,6 +13,79 @@ namespace engine {
 namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+// Axes shorter than this count as collapsed (a scale keyed to zero): they give no direction.
+constexpr float kCollapsed = 1e-5f;
+
+// A 2 x 2 matrix [a b; c d]: its columns are the images of the x and y axes.
+struct Axes {
+    float a;
+    float b;
+    float c;
+    float d;
+
+    Axes operator*(const Axes& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+    }
+    float determinant() const { return a * d - b * c; }
+};
+
+// The bone's own axes at a rotation: shear turns each axis on its own, x by rotation + shearX,
+// y by rotation + 90 + shearY; then each takes its scale.
+Axes localAxes(const Bone& bone, float rotation) {
+    const float rotationX = (rotation + bone.shearX) * kRadiansPerDegree;
+    const float rotationY = (rotation + 90.0f + bone.shearY) * kRadiansPerDegree;
+    return {std::cos(rotationX) * bone.scaleX, std::cos(rotationY) * bone.scaleY,
+            std::sin(rotationX) * bone.scaleX, std::sin(rotationY) * bone.scaleY};
+}
+
+void setAxes(Bone& bone, const Axes& axes) {
+    bone.a = axes.a;
+    bone.b = axes.b;
+    bone.c = axes.c;
+    bone.d = axes.d;
+}
+
+// The parent is split into its rotation R (the turn of its x axis; of its y axis when the x
+// axis has collapsed) and what is left, K = R^-1 P: upper triangular, the scale and shear in
+// the parent's own frame, with a negative corner when the parent is reflected. The bone takes
+// R K' R^-1, K' without the reflection: the parent's stretch stays along the parent's axes,
+// while the bone's rotation is measured from the world's axes.
+Axes withoutRotationOrReflection(const Axes& p, const Bone& bone) {
+    float turn = 0.0f;
+    if (std::hypot(p.a, p.c) > kCollapsed) {
+        turn = std::atan2(p.c, p.a);
+    } else if (std::hypot(p.b, p.d) > kCollapsed) {
+        turn = std::atan2(-p.b, p.d);
+    }
+    const float cosine = std::cos(turn);
+    const float sine = std::sin(turn);
+    const Axes rotation{cosine, -sine, sine, cosine};
+    const Axes rest{cosine * p.a + sine * p.c, cosine * p.b + sine * p.d, 0.0f,
+                    std::fabs(cosine * p.d - sine * p.b)};
+    // R K' R^-1 L(rotation) = R K' L(rotation - turn).
+    return rotation * rest * localAxes(bone, bone.rotation - turn / kRadiansPerDegree);
+}
+
+// The bone's x axis points where the parent would send it; both axes then have unit length,
+// perpendicular, y turned a quarter counter-clockwise from x (clockwise under a reflected
+// parent when the reflection is kept), before the bone's own scale and shear.
+Axes withoutScale(const Axes& p, const Bone& bone, bool keepReflection) {
+    const float rotation = bone.rotation * kRadiansPerDegree;
+    float x = p.a * std::cos(rotation) + p.b * std::sin(rotation);
+    float y = p.c * std::cos(rotation) + p.d * std::sin(rotation);
+    const float length = std::hypot(x, y);
+    if (length > kCollapsed) {
+        x /= length;
+        y /= length;
+    } else {
+        // A collapsed parent gives no direction: the bone's own rotation stands.
+        x = std::cos(rotation);
+        y = std::sin(rotation);
+    }
+    const float handedness = keepReflection && p.determinant() < 0.0f ? -1.0f : 1.0f;
+    const Axes frame{x, -y * handedness, y, x * handedness};
+    return frame * localAxes(bone, 0.0f);
+}
 
 } // namespace
 
@@ -53,31 +126,36 @@ void Skeleton::setSlotsToSetupPose() {
 void Skeleton::updateWorldTransform() {
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& bone = bones_[i];
-        // Shear turns each axis on its own: x by rotation + shearX, y by rotation + 90 + shearY.
-        const float rotationX = (bone.rotation + bone.shearX) * kRadiansPerDegree;
-        const float rotationY = (bone.rotation + 90.0f + bone.shearY) * kRadiansPerDegree;
-        const float la = std::cos(rotationX) * bone.scaleX;
-        const float lb = std::cos(rotationY) * bone.scaleY;
-        const float lc = std::sin(rotationX) * bone.scaleX;
-        const float ld = std::sin(rotationY) * bone.scaleY;
         const int parentIndex = data_->bones[i].parent;
         if (parentIndex < 0) {
-            bone.a = la;
-            bone.b = lb;
-            bone.c = lc;
-            bone.d = ld;
+            setAxes(bone, localAxes(bone, bone.rotation));
             bone.worldX = bone.x;
             bone.worldY = bone.y;
             continue;
         }
         const Bone& parent = bones_[size_t(parentIndex)];
-        bone.a = parent.a * la + parent.b * lc;
-        bone.b = parent.a * lb + parent.b * ld;
-        bone.c = parent.c * la + parent.d * lc;
-        bone.d = parent.c * lb + parent.d * ld;
+        // The origin follows the whole parent in every mode.
         const Vec2 origin = parent.localToWorld(Vec2(bone.x, bone.y));
         bone.worldX = origin.x;
         bone.worldY = origin.y;
+        const Axes p{parent.a, parent.b, parent.c, parent.d};
+        switch (data_->bones[i].inherit) {
+        case BoneInherit::Normal:
+            setAxes(bone, p * localAxes(bone, bone.rotation));
+            break;
+        case BoneInherit::OnlyTranslation:
+            setAxes(bone, localAxes(bone, bone.rotation));
+            break;
+        case BoneInherit::NoRotationOrReflection:
+            setAxes(bone, withoutRotationOrReflection(p, bone));
+            break;
+        case BoneInherit::NoScale:
+            setAxes(bone, withoutScale(p, bone, true));
+            break;
+        case BoneInherit::NoScaleOrReflection:
+            setAxes(bone, withoutScale(p, bone, false));
+            break;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/skeleton/SkeletonJsonReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 #include "engine/base/log/Log.h"
 #include "engine/skeleton/AnimationJsonReader.h"
 #include "engine/skeleton/JsonFields.h"
+#include "engine/skeleton/SkippedFeatures.h"
 
 namespace engine {
 
@@ -88,6 +91,7 @@ public:
             }
             fields_.complain("skeleton", "parts this runtime does not play were ignored: " + list);
         }
+        skipped_.report(fields_.source());
         return data;
     }
 
@@ -130,12 +134,30 @@ private:
             read.scaleY = fields_.number(bone, "scaleY", 1.0f, context);
             read.shearX = fields_.number(bone, "shearX", 0.0f, context);
             read.shearY = fields_.number(bone, "shearY", 0.0f, context);
-            const std::string transform = fields_.text(bone, "transform", "normal", context);
-            if (transform != "normal") {
-                unsupported_.insert("bone transform \"" + transform + "\"");
-            }
+            read.inherit = readInherit(bone, context);
             data.bones.push_back(std::move(read));
         }
+    }
+
+    // Editors up to 4.1 write "transform", 4.2 "inherit"; both take the same names.
+    BoneInherit readInherit(const Json::Value& bone, const std::string& context) {
+        const char* key = JsonFields::member(bone, "inherit") != nullptr ? "inherit" : "transform";
+        const std::string mode = fields_.text(bone, key, "normal", context);
+        static const std::pair<const char*, BoneInherit> kModes[] = {
+            {"normal", BoneInherit::Normal},
+            {"onlyTranslation", BoneInherit::OnlyTranslation},
+            {"noRotationOrReflection", BoneInherit::NoRotationOrReflection},
+            {"noScale", BoneInherit::NoScale},
+            {"noScaleOrReflection", BoneInherit::NoScaleOrReflection},
+        };
+        for (const auto& [name, inherit] : kModes) {
+            if (mode == name) {
+                return inherit;
+            }
+        }
+        fields_.complain(context, std::string("unknown \"") + key + "\" \"" + mode +
+                                      "\", inheriting everything");
+        return BoneInherit::Normal;
     }
 
     void readSlots(SkeletonData& data, const Json::Value& root) {
@@ -181,29 +203,56 @@ private:
         data.attachments.resize(data.slots.size());
     }
 
-    // The default skin's attachments by slot name, from either form of "skins".
-    const Json::Value* defaultSkin(const Json::Value& root) {
+    // The default skin's attachments by slot name, from either form of "skins". The other
+    // skins are named as not supported, and their attachments noted as left out.
+    const Json::Value* defaultSkin(const SkeletonData& data, const Json::Value& root) {
         const Json::Value* skins = JsonFields::member(root, "skins");
         if (skins == nullptr) {
             return nullptr;
         }
+        const Json::Value* found = nullptr;
+        bool hasDefault = false;
         if (skins->isObject()) {
-            return JsonFields::member(*skins, "default");
-        }
-        if (skins->isArray()) {
+            for (const auto& skin : JsonFields::members(*skins)) {
+                if (skin.name == "default") {
+                    found = &skin.value;
+                    hasDefault = true;
+                } else {
+                    skipSkin(data, skin.name, skin.value);
+                }
+            }
+        } else if (skins->isArray()) {
             for (const Json::Value& skin : *skins) {
-                if (fields_.text(skin, "name", "", "skins") == "default") {
-                    return JsonFields::member(skin, "attachments");
+                const std::string name = fields_.text(skin, "name", "", "skins");
+                const Json::Value* attachments = JsonFields::member(skin, "attachments");
+                if (name == "default" && !hasDefault) {
+                    found = attachments; // null for a default skin without attachments
+                    hasDefault = true;
+                } else {
+                    skipSkin(data, name.empty() ? "(unnamed)" : name, *orEmpty(attachments));
                 }
             }
         }
-        fields_.complain("skins", "no default skin, no attachments");
-        return nullptr;
+        if (!hasDefault) {
+            fields_.complain("skins", "no default skin, no attachments");
+        }
+        return found;
+    }
+
+    void skipSkin(const SkeletonData& data, const std::string& name,
+                  const Json::Value& attachments) {
+        skipped_.note("skin", name, "only the default skin is worn");
+        for (const auto& bySlot : JsonFields::members(attachments)) {
+            const int slot = data.findSlot(bySlot.name);
+            for (const auto& entry : JsonFields::members(bySlot.value)) {
+                skipped_.skipAttachment(slot, entry.name);
+            }
+        }
     }
 
     void readSkins(SkeletonData& data, const Json::Value& root) {
         data.attachments.resize(data.slots.size());
-        const Json::Value* skin = defaultSkin(root);
+        const Json::Value* skin = defaultSkin(data, root);
         if (skin == nullptr) {
             return;
         }
@@ -228,7 +277,8 @@ private:
                 }
                 const std::string type = fields_.text(entry.value, "type", "region", context);
                 if (type != "region") {
-                    unsupported_.insert(type + " attachments");
+                    skipped_.note(type + " attachment", key);
+                    skipped_.skipAttachment(slot, key);
                     continue;
                 }
                 data.attachments[size_t(slot)].emplace(key,
@@ -249,15 +299,23 @@ private:
         attachment.scaleX = fields_.number(map, "scaleX", 1.0f, context);
         attachment.scaleY = fields_.number(map, "scaleY", 1.0f, context);
         attachment.color = readColor(fields_, map, context);
-        const AtlasRegion* region = atlas_.findRegion(attachment.path);
+        const Json::Value* sequence = JsonFields::member(map, "sequence");
+        const AtlasRegion* region = sequence != nullptr
+                                        ? sequenceSetupFrame(attachment.path, *sequence, context)
+                                        : atlas_.findRegion(attachment.path);
+        if (sequence != nullptr) {
+            skipped_.note("sequence attachment", key, "sequences show their setup frame");
+        }
         // Without a size in the file the picture keeps its own, one unit per pixel.
         attachment.width =
             fields_.number(map, "width", region ? float(region->originalWidth) : 0.0f, context);
         attachment.height =
             fields_.number(map, "height", region ? float(region->originalHeight) : 0.0f, context);
         if (region == nullptr) {
-            fields_.complain(context, "region \"" + attachment.path +
-                                          "\" is not in the atlas, it draws nothing");
+            if (sequence == nullptr) {
+                fields_.complain(context, "region \"" + attachment.path +
+                                              "\" is not in the atlas, it draws nothing");
+            }
             attachment.bind(nullptr, nullptr, -1);
         } else {
             attachment.bind(region, &data.pages[size_t(region->page)], region->page);
@@ -265,11 +323,43 @@ private:
         return attachment;
     }
 
+    // A sequence's frames are the path followed by the frame number (from "start", padded
+    // with zeros to "digits"), or regions of the path's name told apart by their index.
+    const AtlasRegion* sequenceSetupFrame(const std::string& path, const Json::Value& sequence,
+                                          const std::string& context) {
+        const auto whole = [&](const char* key, float fallback, float most) {
+            const float value = fields_.number(sequence, key, fallback, context);
+            // Clamped as a float: a wild value must not overflow the conversion.
+            return int(std::clamp(std::floor(value), 0.0f, most));
+        };
+        const int frame = whole("start", 1.0f, 1e6f) + whole("setup", 0.0f, 1e6f);
+        const int digits = whole("digits", 0.0f, 9.0f);
+        std::string number = std::to_string(frame);
+        if (number.size() < size_t(digits)) {
+            number.insert(0, size_t(digits) - number.size(), '0');
+        }
+        if (const AtlasRegion* region = atlas_.findRegion(path + number)) {
+            return region;
+        }
+        for (const AtlasRegion& region : atlas_.getRegions()) {
+            if (region.name == path && region.index == frame) {
+                return &region;
+            }
+        }
+        fields_.complain(context, "the sequence's setup frame \"" + path + number +
+                                      "\" is not in the atlas either, it draws nothing");
+        return nullptr;
+    }
+
     void checkSetupAttachments(SkeletonData& data) {
         for (size_t i = 0; i < data.slots.size(); ++i) {
             SlotData& slot = data.slots[i];
             if (!slot.attachment.empty() &&
                 data.findAttachment(int(i), slot.attachment) == nullptr) {
+                if (skipped_.isSkipped(int(i), slot.attachment)) {
+                    slot.attachment.clear(); // its feature is named already
+                    continue;
+                }
                 fields_.complain(quoted("slot", slot.name),
                                  "setup attachment \"" + slot.attachment +
                                      "\" is not in the default skin, the slot starts empty");
@@ -287,7 +377,8 @@ private:
             fields_.complain("animations", "not an object, no animations");
             return;
         }
-        AnimationJsonReader reader(fields_, data, majorVersion(data.version), unsupported_);
+        AnimationJsonReader reader(fields_, data, majorVersion(data.version), skipped_,
+                                   unsupported_);
         for (const auto& entry : JsonFields::members(*animations)) {
             const std::string name = entry.name;
             if (data.findAnimation(name) != nullptr) {
@@ -303,6 +394,7 @@ private:
     const Atlas& atlas_;
     JsonFields fields_;
     std::set<std::string> unsupported_;
+    SkippedFeatures skipped_;
 };
 
 } // namespace

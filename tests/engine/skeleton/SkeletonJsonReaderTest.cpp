@@ -158,10 +158,76 @@ TEST(SkeletonJsonReader, BrokenPartsAreSkippedOrDefaultedAndNamed) {
           "setup attachment \"missing\" is not in the default skin", "\"color\" is not RRGGBBAA",
           "region \"no_such_region\" is not in the atlas", "keys are not in time order",
           "key 1: \"time\" is not a number of seconds", "slot \"ghost\": no such slot",
-          "animation \"bad\": is not an object",
-          "ignored: drawOrder, mesh attachments, rgba, shear"}) {
+          "animation \"bad\": is not an object", "ignored: drawOrder, rgba, shear",
+          "skeleton \"case.json\": mesh attachment \"m\" is not supported"}) {
         EXPECT_TRUE(log.contains(fragment)) << fragment;
     }
+}
+
+// Features this runtime does not play are named once each, never blamed on the atlas or the
+// skin: clipping, sequences (shown at their setup frame) and skins other than the default.
+TEST(SkeletonJsonReader, UnsupportedFeaturesAreNamedOncePerFile) {
+    const auto atlas = engine::AtlasReader::read(R"(
+page.png
+size: 64,64
+blink02
+  bounds: 0, 0, 4, 4
+wave
+  bounds: 8, 0, 6, 6
+  index: 3
+hat
+  bounds: 16, 0, 6, 6
+)",
+                                                 "", "features.atlas");
+    ASSERT_TRUE(atlas.has_value());
+    testsupport::LogCapture log;
+    const auto data = engine::SkeletonJsonReader::read(R"({
+      "skeleton": {"spine": "4.2.11"},
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "mask", "bone": "root", "attachment": "clip"},
+                {"name": "eye", "bone": "root", "attachment": "blink"},
+                {"name": "hand", "bone": "root", "attachment": "wave"},
+                {"name": "head", "bone": "root", "attachment": "hat"}],
+      "skins": [
+        {"name": "default", "attachments": {
+          "mask": {"clip": {"type": "clipping", "end": "head", "vertexCount": 3,
+                            "vertices": [0, 0, 1, 0, 0, 1]},
+                   "clip2": {"type": "clipping", "end": "eye", "vertexCount": 3,
+                             "vertices": [0, 0, 1, 0, 0, 1]}},
+          "eye": {"blink": {"width": 4, "height": 4,
+                            "sequence": {"count": 3, "start": 1, "digits": 2, "setup": 1}}},
+          "hand": {"wave": {"width": 6, "height": 6, "sequence": {"count": 4, "start": 3}}},
+          "head": {"hat": {"width": 6, "height": 6}}}},
+        {"name": "gold", "attachments": {"head": {"crown": {"path": "crown"}}}},
+        {"name": "silver", "attachments": {"head": {"tiara": {"path": "tiara"}}}}],
+      "animations": {"dress": {"slots": {
+          "head": {"attachment": [{"name": "crown"}]},
+          "mask": {"attachment": [{"name": "clip2"}]}}}}})",
+                                                       *atlas, "features.json");
+    ASSERT_NE(data, nullptr);
+    for (const char* fragment :
+         {"skeleton \"features.json\": clipping attachment \"clip\" is not supported (2 in the "
+          "file)",
+          "skeleton \"features.json\": sequence attachment \"blink\" is not supported (2 in the "
+          "file); sequences show their setup frame",
+          "skeleton \"features.json\": skin \"gold\" is not supported (2 in the file); only the "
+          "default skin is worn"}) {
+        EXPECT_TRUE(log.contains(fragment)) << fragment;
+    }
+    EXPECT_EQ(log.lines().size(), 3u) << "one line per feature, nothing else";
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("atlas"), std::string::npos) << line;
+    }
+    // Sequences show their setup frame: by number on the name, or by the region's index.
+    const engine::RegionAttachment* blink = data->findAttachment(data->findSlot("eye"), "blink");
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->page, 0);
+    EXPECT_EQ(data->slots[size_t(data->findSlot("eye"))].attachment, "blink");
+    const engine::RegionAttachment* wave = data->findAttachment(data->findSlot("hand"), "wave");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->page, 0);
+    EXPECT_EQ(data->slots[size_t(data->findSlot("mask"))].attachment, "");
+    EXPECT_EQ(data->findAttachment(data->findSlot("head"), "crown"), nullptr);
 }
 
 TEST(SkeletonJsonReader, MalformedCurvesReadAsLinear) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "SkeletonFixtures.h"
@@ -40,6 +43,81 @@ TEST(SkeletonWorld, ShearTurnsEachAxisOnItsOwn) {
     hip.shearY = -90.0f; // the y axis falls onto the x axis
     rig.skeleton.updateWorldTransform();
     expectNear(rig.bone("hip").localToWorld(Vec2(0, 1)), Vec2(1, 10), "sheared y axis");
+}
+
+// Two children of one parent at (10, 20), turned a quarter, x axis doubled, y axis reflected:
+// its axes are x -> (0, 2), y -> (1, 0). "up" sits at (3, 1) turned a quarter; "long" at
+// (1, 0), unturned, twice as long. Each mode sends the children's axes elsewhere.
+std::string inheritingPair(const char* key, const char* mode, const char* version) {
+    const std::string inherit = std::string("\"") + key + "\": \"" + mode + "\"";
+    return std::string(R"({"skeleton": {"spine": ")") + version + R"("}, "bones": [
+        {"name": "parent", "x": 10, "y": 20, "rotation": 90, "scaleX": 2, "scaleY": -1},
+        {"name": "up", "parent": "parent", "x": 3, "y": 1, "rotation": 90, )" +
+           inherit + R"(},
+        {"name": "long", "parent": "parent", "x": 1, "scaleX": 2, )" +
+           inherit + "}]}";
+}
+
+TEST(SkeletonWorld, EveryInheritanceModeTakesOnlyItsPartOfTheParent) {
+    struct Case {
+        const char* mode;
+        // Where each child's (1, 0) and (0, 1) land in the world.
+        Vec2 upX, upY, longX, longY;
+    };
+    // By hand: the origins are the parent's axes applied to (3, 1) and (1, 0), at (11, 26) and
+    // (10, 22) whatever the mode.
+    const Case cases[] = {
+        // The parent's axes times the child's: up's x -> (1, 0), y -> (0, -2).
+        {"normal", {12, 26}, {11, 24}, {10, 26}, {11, 22}},
+        // The child's own axes: up's x points up.
+        {"onlyTranslation", {11, 27}, {10, 26}, {12, 22}, {10, 23}},
+        // The parent's rotation and reflection undone, its doubling kept along its own x axis
+        // (the world's y): up's x -> (0, 2), long's axes doubled both.
+        {"noRotationOrReflection", {11, 28}, {10, 26}, {12, 22}, {10, 24}},
+        // The directions the parent gives, unit length, y clockwise from x (reflected):
+        // up's x -> (1, 0), y -> (0, -1); long's x -> (0, 1) at its own length 2, y -> (1, 0).
+        {"noScale", {12, 26}, {11, 25}, {10, 24}, {11, 22}},
+        // As noScale with y counter-clockwise from x.
+        {"noScaleOrReflection", {12, 26}, {11, 27}, {10, 24}, {9, 22}},
+    };
+    for (const Case& c : cases) {
+        // Editors up to 4.1 name the key "transform", 4.2 "inherit".
+        for (const auto& [key, version] :
+             {std::pair{"inherit", "4.2.11"}, std::pair{"transform", "4.1.17"}}) {
+            testsupport::LogCapture log;
+            const auto data = engine::SkeletonJsonReader::read(inheritingPair(key, c.mode, version),
+                                                               engine::Atlas(), "pair.json");
+            ASSERT_NE(data, nullptr) << c.mode;
+            EXPECT_TRUE(log.lines().empty()) << c.mode << ": " << log.lines().front();
+            engine::Skeleton skeleton(data);
+            const engine::Bone& up = *skeleton.findBone("up");
+            const engine::Bone& along = *skeleton.findBone("long");
+            const std::string what = std::string(c.mode) + " (" + key + ")";
+            expectNear(Vec2(up.worldX, up.worldY), Vec2(11, 26), (what + ", up origin").c_str());
+            expectNear(up.localToWorld(Vec2(1, 0)), c.upX, (what + ", up x").c_str());
+            expectNear(up.localToWorld(Vec2(0, 1)), c.upY, (what + ", up y").c_str());
+            expectNear(Vec2(along.worldX, along.worldY), Vec2(10, 22),
+                       (what + ", long origin").c_str());
+            expectNear(along.localToWorld(Vec2(1, 0)), c.longX, (what + ", long x").c_str());
+            expectNear(along.localToWorld(Vec2(0, 1)), c.longY, (what + ", long y").c_str());
+        }
+    }
+}
+
+TEST(SkeletonWorld, ACollapsedParentLeavesNoRotationOrScaleChildrenFinite) {
+    for (const char* mode : {"noRotationOrReflection", "noScale", "noScaleOrReflection"}) {
+        const std::string json = std::string(R"({"bones": [
+            {"name": "parent", "rotation": 30, "scaleX": 0, "scaleY": 0},
+            {"name": "child", "parent": "parent", "x": 4, "rotation": 45, "inherit": ")") +
+                                 mode + R"("}]})";
+        const auto data = engine::SkeletonJsonReader::read(json, engine::Atlas(), "flat.json");
+        ASSERT_NE(data, nullptr);
+        engine::Skeleton skeleton(data);
+        const engine::Bone& child = *skeleton.findBone("child");
+        for (float v : {child.a, child.b, child.c, child.d, child.worldX, child.worldY}) {
+            EXPECT_TRUE(std::isfinite(v)) << mode;
+        }
+    }
 }
 
 TEST(SkeletonAttachments, SetClearAndSetupPose) {
