@@ -1,6 +1,7 @@
 #include "engine/render/sprites/SpriteFrameCache.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/base/log/Log.h"
 #include "engine/base/storage/FileUtils.h"
@@ -24,6 +25,30 @@ std::string withPngExtension(const std::string& plist) {
     const bool hasExtension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? plist.substr(0, dot) : plist) + ".png";
+}
+
+// The sheet's format from its metadata; nothing (logged once, naming the sheet) when the sheet
+// is not in a form we read. Without metadata every frame would be read as format 0 and refused
+// one by one.
+std::optional<int> sheetFormat(const PlistValue& sheet, const std::string& name) {
+    const PlistValue* metadata = sheet.find("metadata");
+    const PlistValue* format = metadata != nullptr ? metadata->find("format") : nullptr;
+    const bool numeric = format != nullptr && (format->getType() == PlistValue::Type::INTEGER ||
+                                               format->getType() == PlistValue::Type::REAL);
+    if (!numeric) {
+        log("ERROR SpriteFrameCache: \"%s\" is not a sheet form we read (no metadata with a "
+            "format); nothing loaded from it",
+            name.c_str());
+        return std::nullopt;
+    }
+    // Checked as a double: a wild real must not reach an integer conversion.
+    const double value = format->asDouble();
+    if (!(value >= 0.0 && value <= 3.0) || value != std::floor(value)) {
+        log("ERROR SpriteFrameCache: \"%s\": format %g is not supported; nothing loaded from it",
+            name.c_str(), value);
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
 // The frame's rectangle must lie on the texture (as stored, so rotated frames swap sides).
@@ -52,6 +77,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(plist);
+    // A sheet we cannot read loads no texture either.
+    if (!sheetFormat(sheet, path)) {
+        return false;
+    }
     std::string textureFile = sheet["metadata"]["textureFileName"].asString();
     if (!textureFile.empty()) {
         // Beside the sheet; a texture name must not climb out of it.
@@ -103,11 +132,11 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
         log("ERROR SpriteFrameCache: \"%s\" has no frames", name.c_str());
         return false;
     }
-    const int format = sheet["metadata"]["format"].asInt();
-    if (format < 0 || format > 3) {
-        log("ERROR SpriteFrameCache: \"%s\": format %d is not supported", name.c_str(), format);
+    const std::optional<int> known = sheetFormat(sheet, name);
+    if (!known) {
         return false;
     }
+    const int format = *known;
     size_t added = 0;
     for (const auto& [frameName, entry] : frames->asDictionary()) {
         std::optional<Rect> rect;

@@ -16,7 +16,9 @@ class Texture2D;
 /// sheet replace frames of the same name. Main thread only.
 ///
 /// A broken sheet (missing file, not a property list, a frame without a valid rectangle) is
-/// logged with the file and the frame; the frames that are valid are still added.
+/// logged with the file and the frame; the frames that are valid are still added. A sheet of
+/// a form we do not read (no metadata with a format of 0 to 3) is refused whole, in one log
+/// line, before its texture is loaded.
 class SpriteFrameCache {
 public:
     /// The game's cache, created on first use and never destroyed.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/objects/RefPtr.h"
 #include "engine/base/storage/FileUtils.h"
@@ -116,6 +118,46 @@ TEST_F(SpriteFrameCacheTest, SheetsWithoutFramesOrOfUnknownFormatsAreRefused) {
     EXPECT_EQ(cache().getSpriteFrameCount(), 0u);
     EXPECT_EQ(cache().getSpriteFrameByName("a.png"), nullptr);
     EXPECT_TRUE(capture.contains("no frame named \"a.png\""));
+}
+
+// Without metadata every frame used to be read as format 0 and refused one by one.
+TEST_F(SpriteFrameCacheTest, ASheetOfAFormWeDoNotReadIsNamedOnceAndLoadsNothing) {
+    const std::string frames = format2Frame("a.png", "{{0,0},{4,4}}", false, "{0,0}", "{4,4}") +
+                               format2Frame("b.png", "{{4,0},{4,4}}", false, "{0,0}", "{4,4}");
+    const std::string bare =
+        "<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames + "</dict></dict></plist>";
+    const std::string sheets = folder().path();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files.writeStringToFile(bare, sheets + "/bare.plist"));
+    std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithRawData(pixels.data(), 16, 16));
+    ASSERT_TRUE(picture.saveToFile(sheets + "/bare.png"));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {"dictionary.plist", [&] { return add(bare, "dictionary.plist"); }},
+        {"bare.plist", [&] { return cache().addSpriteFramesWithFile(sheets + "/bare.plist"); }},
+        {"real.plist", [&] { return add(sheet(2, frames), "real.plist"); }},
+    };
+    for (const Case& c : cases) {
+        const bool readable = std::string(c.name) == "real.plist";
+        testsupport::LogCapture capture;
+        EXPECT_EQ(c.load(), readable) << c.name;
+        if (readable) {
+            EXPECT_EQ(cache().getSpriteFrameCount(), 2u);
+            continue;
+        }
+        EXPECT_EQ(cache().getSpriteFrameCount(), 0u) << c.name;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.name << ": said once";
+        EXPECT_TRUE(capture.contains("is not a sheet form we read")) << c.name;
+        EXPECT_TRUE(capture.contains(c.name)) << c.name;
+    }
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(sheets + "/bare.png"), nullptr)
+        << "no texture loaded for an unreadable sheet";
 }
 
 TEST_F(SpriteFrameCacheTest, ALaterSheetReplacesFramesOfTheSameName) {
