@@ -12,7 +12,12 @@ namespace engine {
 /// Reads a skeleton in the subset of the Spine JSON format this runtime plays: bones (parents
 /// first), slots, the "default" skin's region attachments (array or older object form of
 /// `skins`) and animations (see AnimationJsonReader). Region attachments are bound to the
-/// atlas's regions by path, and the atlas's pages are copied into the data.
+/// atlas's regions by path, and the atlas's pages are copied into the data. Bones take each
+/// inheritance mode ("inherit", or "transform" before 4.2).
+///
+/// What it does not play is named once per feature in the log (SkippedFeatures): attachments
+/// other than regions, sequences (shown at their setup frame) and skins other than the
+/// default; keys and setup attachments naming what those left out are not reported again.
 ///
 /// Faults are logged with the source name and what was wrong, and degrade: a bone whose parent
 /// is unknown, a slot on an unknown bone, an attachment of an unknown slot or kind, and a
