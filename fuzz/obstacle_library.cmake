@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(obstacle_library SOURCES obstacle_library.cpp LIBS tavelorn_stage)

@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(png_image SOURCES png_image.cpp LIBS tavelorn_engine_render)
