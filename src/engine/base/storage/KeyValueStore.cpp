@@ -1,9 +1,12 @@
 #include "engine/base/storage/KeyValueStore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/base/log/Log.h"
 #include "engine/base/storage/FileUtils.h"
@@ -17,9 +20,28 @@ constexpr const char* kStoreFileName = "tavelorn.db";
 // leftover journal would be replayed into the fresh file.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// The one table, as SQLite keeps its definition in the schema.
+constexpr const char* kEntriesTable =
+    "entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+uintmax_t fileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+bool writable(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
 }
 
 std::string damagedName(const std::string& path) {
@@ -39,6 +61,115 @@ std::string damagedName(const std::string& path) {
 bool isDamageCode(int code) {
     code &= 0xff;
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// While the file's own content is first read, any failure but these comes from the file
+// (a schema format from the future, a schema that does not parse): it is no store of ours.
+bool isContentCode(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// How a database file keeps its commits, from the version bytes of its header.
+enum class FileKind { Empty, RollbackJournal, WriteAheadLog, NotSqlite };
+
+FileKind fileKind(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    const std::streamsize size = in.gcount();
+    if (size == 0) {
+        return FileKind::Empty;
+    }
+    if (size < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return FileKind::NotSqlite;
+    }
+    return header[18] == 2 || header[19] == 2 ? FileKind::WriteAheadLog : FileKind::RollbackJournal;
+}
+
+enum class Layout { None, Ours, Other, Unreadable };
+
+// Our table exactly as we create it, with nothing attached to it: another table of that name,
+// or an index or a check added to ours, could refuse the game's writes for good.
+Layout layoutOf(sqlite3* db, int& code) {
+    sqlite3_stmt* schema = nullptr;
+    code = sqlite3_prepare_v2(
+        db, "SELECT type, sql FROM sqlite_schema WHERE tbl_name = 'entries' COLLATE NOCASE", -1,
+        &schema, nullptr);
+    int rows = 0;
+    bool ours = false;
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(schema)) == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+            const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+            ours = type != nullptr && sql != nullptr && std::string(type) == "table" &&
+                   std::string(sql) == std::string("CREATE TABLE ") + kEntriesTable;
+            ++rows;
+        }
+    }
+    sqlite3_finalize(schema);
+    if (code != SQLITE_DONE) {
+        return Layout::Unreadable;
+    }
+    return rows == 0 ? Layout::None : rows == 1 && ours ? Layout::Ours : Layout::Other;
+}
+
+// Always a URI with every special byte escaped, so no path can pass options to SQLite.
+std::string fileUri(const std::string& path, const char* options) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        }
+    }
+    if (options != nullptr) {
+        uri += '?';
+        uri += options;
+    }
+    return uri;
+}
+
+// SQLite replays any -wal it finds, whatever the database says. Only a store of the older
+// log-keeping kind owns one; beside any other file it came from elsewhere (another save's,
+// a sync tool's copy) and would overwrite the player's values, so it is set aside unread.
+bool setAsideStrayLog(const std::string& path, FileKind kind) {
+    const std::string wal = path + "-wal";
+    if (kind == FileKind::WriteAheadLog || kind == FileKind::NotSqlite || !exists(wal)) {
+        return true;
+    }
+    const std::string aside = damagedName(wal);
+    std::error_code error;
+    std::filesystem::rename(wal, aside, error);
+    if (error) {
+        log("KeyValueStore: cannot set the stray log %s aside: %s", wal.c_str(),
+            error.message().c_str());
+        return false;
+    }
+    log("KeyValueStore: %s is not the log of %s; set aside unread as %s", wal.c_str(), path.c_str(),
+        aside.c_str());
+    return true;
 }
 
 } // namespace
@@ -75,6 +206,9 @@ bool KeyValueStore::open(const std::string& path) {
 
 void KeyValueStore::close() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!pending_.empty()) {
+        ensureOpenLocked();
+    }
     lazyInstance_ = false;
     closeLocked();
 }
@@ -84,6 +218,11 @@ bool KeyValueStore::isOpen() const {
     return db_ != nullptr;
 }
 
+bool KeyValueStore::isReadOnly() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return readOnly_;
+}
+
 std::string KeyValueStore::path() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return path_;
@@ -91,8 +230,24 @@ std::string KeyValueStore::path() const {
 
 bool KeyValueStore::openLocked(const std::string& path) {
     path_ = path;
+    readOnly_ = false;
+    readOnlyReported_ = false;
+    const FileKind kind = fileKind(path);
+    const bool folderWritable = writable(folderOf(path));
+    if (folderWritable && !setAsideStrayLog(path, kind)) {
+        return false;
+    }
+    if (exists(path) && (!folderWritable || !writable(path))) {
+        // Nobody can change a file in a read-only folder, so SQLite may skip the locks and
+        // journal files it could not create there; but a journal or log left beside the file
+        // still has to be applied, which needs the ordinary mode.
+        const bool unapplied = fileSize(path + "-journal") > 0 ||
+                               (kind == FileKind::WriteAheadLog && exists(path + "-wal"));
+        return openReadOnlyLocked(path, !folderWritable && !unapplied);
+    }
+
     bool damaged = false;
-    if (openFile(path, damaged)) {
+    if (openFile(path, Access::ReadWrite, damaged)) {
         return true;
     }
     if (!damaged) {
@@ -118,15 +273,37 @@ bool KeyValueStore::openLocked(const std::string& path) {
         }
     }
     log("KeyValueStore: damaged store moved aside to %s; starting empty", aside.c_str());
-    return openFile(path, damaged);
+    return openFile(path, Access::ReadWrite, damaged);
 }
 
-bool KeyValueStore::openFile(const std::string& path, bool& damaged) {
+bool KeyValueStore::openReadOnlyLocked(const std::string& path, bool immutable) {
+    readOnly_ = true;
+    log("KeyValueStore: %s cannot be written; playing with its saved values, progress will not "
+        "be kept",
+        path.c_str());
+    if (fileSize(path) == 0) {
+        return false;
+    }
+    bool damaged = false;
+    if (openFile(path, immutable ? Access::Immutable : Access::ReadOnly, damaged)) {
+        return true;
+    }
+    log("KeyValueStore: %s is left as it is; starting from defaults", path.c_str());
+    return false;
+}
+
+bool KeyValueStore::openFile(const std::string& path, Access access, bool& damaged) {
     damaged = false;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-    auto fail = [&](const std::string& what) {
-        damaged = isDamageCode(code);
+    const bool wasEmpty = fileSize(path) == 0;
+    const bool write = access == Access::ReadWrite;
+    const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX |
+                      (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    const char* options = access == Access::Immutable  ? "mode=ro&immutable=1"
+                          : access == Access::ReadOnly ? "mode=ro"
+                                                       : nullptr;
+    int code = sqlite3_open_v2(fileUri(path, options).c_str(), &db_, flags, nullptr);
+    auto fail = [&](const std::string& what, bool reading = false) {
+        damaged = reading ? isContentCode(code) : isDamageCode(code);
         log("KeyValueStore: %s: %s (%s)", path.c_str(), what.c_str(),
             db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         release();
@@ -135,18 +312,16 @@ bool KeyValueStore::openFile(const std::string& path, bool& damaged) {
     if (code != SQLITE_OK) {
         return fail("cannot open");
     }
+    // The file is outside input: nothing in its schema (triggers, views, functions in
+    // defaults or checks) may run when our statements touch the table.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Another instance of the game may hold the file for a moment.
     sqlite3_busy_timeout(db_, 5000);
 
-    // WAL with full sync: a commit is durable once flush() returns, and a process killed or a
-    // machine stopped at any point leaves the last commit intact.
-    if ((code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) !=
-            SQLITE_OK ||
-        (code = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) !=
-            SQLITE_OK) {
-        return fail("cannot set up");
-    }
-
+    // Before anything is written, so that a damaged file and its log are set aside as found.
     // The full check rather than quick_check: the file is small, and index damage counts too.
     sqlite3_stmt* check = nullptr;
     code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
@@ -161,20 +336,38 @@ bool KeyValueStore::openFile(const std::string& path, bool& damaged) {
         if (code == SQLITE_ROW) {
             code = SQLITE_CORRUPT;
         }
-        return fail("integrity check failed");
+        return fail("integrity check failed", true);
     }
 
-    // user_version is the layout version, for whoever changes the layout later.
-    code = sqlite3_exec(db_,
-                        "CREATE TABLE IF NOT EXISTS entries("
-                        "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
-                        "PRAGMA user_version=1",
-                        nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        return fail("cannot create the table");
+    const Layout layout = layoutOf(db_, code);
+    if (layout == Layout::Unreadable) {
+        return fail("cannot read the schema", true);
+    }
+    // A database without our table is another program's, or a save of the older kind whose
+    // -wal log (which held all of it) was lost.
+    if (layout == Layout::None && !wasEmpty) {
+        code = SQLITE_CORRUPT;
+        return fail("holds no store of ours");
+    }
+    if (layout == Layout::Other) {
+        code = SQLITE_CORRUPT;
+        return fail("unexpected layout");
     }
 
-    // A table of that name with other columns is not our layout: treat it like damage.
+    if (write) {
+        if (!useRollbackJournal(code)) {
+            return fail("cannot set up");
+        }
+        // user_version is the layout version, for whoever changes the layout later.
+        const std::string create =
+            std::string("CREATE TABLE IF NOT EXISTS ") + kEntriesTable + "; PRAGMA user_version=1";
+        code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            return fail("cannot create the table");
+        }
+    }
+
+    // Our table but statements that do not compile: treat it like damage too.
     if (sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select_,
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1,
@@ -185,6 +378,31 @@ bool KeyValueStore::openFile(const std::string& path, bool& damaged) {
         return fail("unexpected layout");
     }
     return true;
+}
+
+bool KeyValueStore::useRollbackJournal(int& code) {
+    // A rollback journal rather than a write-ahead log: each commit lands in the database file
+    // itself, so that file alone is the save (a copy of it is a whole backup), and the journal
+    // exists only while a flush runs. EXTRA also syncs the folder once the journal is deleted,
+    // so a power cut cannot bring it back and undo a commit that flush() reported. A store of
+    // the older log-keeping kind has its log folded in here.
+    sqlite3_stmt* mode = nullptr;
+    code = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=DELETE", -1, &mode, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(mode);
+    }
+    const auto* name =
+        code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : nullptr;
+    const bool switched = name != nullptr && std::string(name) == "delete";
+    sqlite3_finalize(mode);
+    if (!switched) {
+        if (code == SQLITE_ROW) {
+            code = SQLITE_BUSY;
+        }
+        return false;
+    }
+    code = sqlite3_exec(db_, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+    return code == SQLITE_OK;
 }
 
 void KeyValueStore::closeLocked() {
@@ -264,6 +482,9 @@ bool KeyValueStore::flush() {
     if (pending_.empty()) {
         return true;
     }
+    if (readOnly_) {
+        return flushLocked();
+    }
     // A store that failed to open earlier gets another chance with each flush.
     if (db_ == nullptr && lazyInstance_) {
         ensureOpenLocked();
@@ -280,6 +501,14 @@ bool KeyValueStore::flush() {
 bool KeyValueStore::flushLocked() {
     if (pending_.empty()) {
         return true;
+    }
+    if (readOnly_) {
+        if (!readOnlyReported_) {
+            readOnlyReported_ = true;
+            log("KeyValueStore: %s is read-only; changes are kept in memory only and lost at exit",
+                path_.c_str());
+        }
+        return false;
     }
     if (!execute("BEGIN IMMEDIATE")) {
         return false;

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -235,11 +237,14 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndReplaced) {
     }
     std::string badHeader = sound;
     badHeader.replace(0, 16, "SQLite format 2");
+    std::string futureFormat = sound;
+    futureFormat[47] = 9; // the schema format number
     const Case cases[] = {
         {"text", "this is not a database, just some words that fill a page or so"},
         {"garbled pages", garbledPages},
         {"truncated", sound.substr(0, sound.size() / 2)},
         {"bad header", badHeader},
+        {"schema format from the future", futureFormat},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,4 +284,258 @@ TEST_F(KeyValueStoreTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
     EXPECT_TRUE(store.getDataForKey("a").empty());
     EXPECT_TRUE(damagedFiles().empty());
     EXPECT_TRUE(capture.lines().empty());
+}
+
+namespace {
+
+// Writes a database the way another program (or an older build of the game) would.
+void runSql(const std::string& path, const std::string& sql, bool keepLog = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    if (keepLog) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A save of the older kind: every commit sits in the -wal log, the database file holds only
+// its header page.
+constexpr const char* kLogKeepingSave =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
+    "INSERT INTO entries VALUES('thunders', CAST('999999' AS BLOB));";
+
+std::vector<std::string> namesStartingWith(const testsupport::TempFolder& folder,
+                                           const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& name : folder.names()) {
+        if (name.rfind(prefix, 0) == 0) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+// Root writes through any permission bits, so as root the body runs in a child that gives up
+// root first. The child's failures are printed there and reported here by its exit status.
+template <typename Body>
+void runAsPlainUser(const testsupport::TempFolder& folder, Body body) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        if (access(folder.path().c_str(), R_OK | X_OK) != 0) {
+            _exit(77);
+        }
+        body();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot run as a user without write access here";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "failed in the child, above";
+}
+
+} // namespace
+
+TEST_F(KeyValueStoreTest, EveryCommitIsInTheDatabaseFileItself) {
+    engine::KeyValueStore store(path);
+    store.setDataForKey("thunders", bytes("1500"));
+    ASSERT_TRUE(store.flush());
+
+    // With the game still running: no companion file holds anything of the save, so a copy
+    // of the database alone (a player's backup, a sync tool) is all of it.
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"tavelorn.db"});
+    testsupport::TempFolder backup;
+    const std::string copy = backup.write("tavelorn.db", testsupport::TempFolder::read(path));
+    testsupport::LogCapture capture;
+    engine::KeyValueStore restored(copy);
+    EXPECT_EQ(text(restored.getDataForKey("thunders")), "1500");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ALogThatIsNotTheStoresIsSetAsideUnread) {
+    // Another save's log, as a sync tool or a half-copied backup would leave it.
+    testsupport::TempFolder other;
+    runSql(other.file("tavelorn.db"), kLogKeepingSave, true);
+    const std::string foreignLog = testsupport::TempFolder::read(other.file("tavelorn.db-wal"));
+    ASSERT_FALSE(foreignLog.empty());
+
+    struct Case {
+        const char* name;
+        bool save;
+    };
+    const Case cases[] = {{"beside the player's save", true}, {"with no save beside it", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder caseFolder;
+        const std::string file = caseFolder.file("tavelorn.db");
+        if (c.save) {
+            engine::KeyValueStore store(file);
+            store.setDataForKey("thunders", bytes("1500"));
+        }
+        caseFolder.write("tavelorn.db-wal", foreignLog);
+
+        testsupport::LogCapture capture;
+        engine::KeyValueStore store(file);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_EQ(text(store.getDataForKey("thunders")), c.save ? "1500" : "");
+        EXPECT_TRUE(capture.contains("set aside unread as " + file + "-wal.damaged-"));
+        const auto aside = namesStartingWith(caseFolder, "tavelorn.db-wal.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testsupport::TempFolder::read(caseFolder.file(aside[0])), foreignLog);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AnOlderSaveInItsLogIsFoldedInOrSetAsideWhenTheLogIsLost) {
+    {
+        SCOPED_TRACE("with its log");
+        testsupport::TempFolder caseFolder;
+        const std::string file = caseFolder.file("tavelorn.db");
+        runSql(file, kLogKeepingSave, true);
+        ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+        {
+            engine::KeyValueStore store(file);
+            EXPECT_EQ(text(store.getDataForKey("thunders")), "999999");
+        }
+        EXPECT_EQ(caseFolder.names(), std::vector<std::string>{"tavelorn.db"});
+        engine::KeyValueStore reopened(file);
+        EXPECT_EQ(text(reopened.getDataForKey("thunders")), "999999");
+    }
+    {
+        SCOPED_TRACE("its log lost");
+        testsupport::TempFolder caseFolder;
+        const std::string file = caseFolder.file("tavelorn.db");
+        runSql(file, kLogKeepingSave, true);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+        const std::string header = testsupport::TempFolder::read(file);
+        testsupport::LogCapture capture;
+        engine::KeyValueStore store(file);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_TRUE(capture.contains("holds no store of ours"));
+        const auto aside = namesStartingWith(caseFolder, "tavelorn.db.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testsupport::TempFolder::read(caseFolder.file(aside[0])), header);
+    }
+}
+
+// The file is outside input: anything in its schema beyond our table could refuse or undo the
+// game's writes for good.
+TEST_F(KeyValueStoreTest, AnyOtherLayoutIsSetAsideAndReplaced) {
+    constexpr const char* ours =
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+    struct Case {
+        const char* name;
+        std::string schema;
+    };
+    const Case cases[] = {
+        {"other columns", "CREATE TABLE entries(k, v);"},
+        {"another case", "CREATE TABLE Entries(key TEXT PRIMARY KEY NOT NULL, value BLOB);"},
+        {"a check on the values",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL "
+         "CHECK(length(value) < 4)) WITHOUT ROWID;"},
+        {"a unique index on the values",
+         std::string(ours) + "CREATE UNIQUE INDEX one_each ON entries(value);"},
+        {"a trigger that wipes the table",
+         std::string(ours) +
+             "CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END;"},
+        {"a view in its place",
+         "CREATE TABLE t(key, value); CREATE VIEW entries AS SELECT * FROM t;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder caseFolder;
+        const std::string file = caseFolder.file("tavelorn.db");
+        runSql(file, c.schema);
+        testsupport::LogCapture capture;
+        {
+            engine::KeyValueStore store(file);
+            EXPECT_TRUE(capture.contains("damaged store moved aside"));
+            store.setDataForKey("a", bytes("same"));
+            store.setDataForKey("b", bytes("same"));
+            store.setDataForKey("c", bytes("longer than four"));
+            ASSERT_TRUE(store.flush());
+        }
+        engine::KeyValueStore store(file);
+        EXPECT_EQ(text(store.getDataForKey("a")), "same");
+        EXPECT_EQ(text(store.getDataForKey("b")), "same");
+        EXPECT_EQ(text(store.getDataForKey("c")), "longer than four");
+    }
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlySaveIsPlayedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        bool folderWritable;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"read-only file", true, true},
+        {"read-only folder", false, true},
+        {"read-only folder, damaged file", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder caseFolder;
+        const std::string file = caseFolder.file("tavelorn.db");
+        if (c.sound) {
+            engine::KeyValueStore store(file);
+            store.setDataForKey("thunders", bytes("1500"));
+        } else {
+            caseFolder.write("tavelorn.db", "not a database, only words");
+        }
+        const std::string before = testsupport::TempFolder::read(file);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        std::filesystem::permissions(
+            caseFolder.path(),
+            c.folderWritable
+                ? std::filesystem::perms::all
+                : std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        runAsPlainUser(caseFolder, [&] {
+            testsupport::LogCapture capture;
+            engine::KeyValueStore store(file);
+            EXPECT_TRUE(store.isReadOnly());
+            EXPECT_EQ(store.isOpen(), c.sound);
+            EXPECT_TRUE(capture.contains("progress will not be kept"));
+            EXPECT_EQ(text(store.getDataForKey("thunders")), c.sound ? "1500" : "");
+
+            store.setDataForKey("thunders", bytes("20"));
+            EXPECT_EQ(text(store.getDataForKey("thunders")), "20");
+            EXPECT_FALSE(store.flush());
+            store.setDataForKey("highscore", bytes("42"));
+            EXPECT_FALSE(store.flush());
+            int reports = 0;
+            for (const auto& line : capture.lines()) {
+                reports += line.find("is read-only") != std::string::npos;
+            }
+            EXPECT_EQ(reports, 1);
+        });
+        std::filesystem::permissions(caseFolder.path(), std::filesystem::perms::owner_all);
+        EXPECT_EQ(testsupport::TempFolder::read(file), before);
+        EXPECT_EQ(caseFolder.names(), std::vector<std::string>{"tavelorn.db"});
+    }
+}
+
+TEST_F(KeyValueStoreTest, ClosingTheGameStoreCommitsWhatIsPending) {
+    engine::FileUtils::getInstance().setWritablePath(folder.file("data"));
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setDataForKey("thunders", bytes("1500"));
+    store.close();
+    engine::KeyValueStore other(folder.file("data/tavelorn.db"));
+    EXPECT_EQ(text(other.getDataForKey("thunders")), "1500");
 }

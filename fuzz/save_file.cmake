@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(save_file SOURCES save_file.cpp LIBS tavelorn_progression)
