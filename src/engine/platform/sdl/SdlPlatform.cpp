@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 
 #include "engine/base/events/EventDispatcher.h"
@@ -10,6 +11,7 @@
 #include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
 #include "engine/platform/headless/TouchInput.h"
+#include "engine/platform/sdl/GameControllerKeys.h"
 #include "engine/platform/sdl/SdlView.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/pipeline/Renderer.h"
@@ -69,6 +71,9 @@ public:
             if (window_ != nullptr) {
                 SDL_DestroyWindow(window_);
             }
+            if (controllers_) {
+                SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            }
             if (initialised_) {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             }
@@ -87,6 +92,11 @@ public:
             return false;
         }
         initialised_ = true;
+        // Controllers are an extra: without them the game plays by touch and keys.
+        controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!controllers_) {
+            log("SdlPlatform: no game controllers: %s", SDL_GetError());
+        }
         const Application::ContextAttributes attributes = application.getContextAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -133,6 +143,7 @@ public:
 
 private:
     bool initialised_ = false;
+    bool controllers_ = false;
     bool ran_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -142,6 +153,13 @@ class Loop {
 public:
     Loop(Application& application, SDL_Window* window, SdlView& view, GLDevice& device)
         : application_(application), window_(window), view_(view), device_(device) {}
+    ~Loop() {
+        for (auto& [id, controller] : controllers_) {
+            SDL_GameControllerClose(controller);
+        }
+    }
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
@@ -187,13 +205,26 @@ public:
             if (event.key.repeat != 0) {
                 break;
             }
-            const KeyCode code = keyCodeOf(event.key.keysym.sym);
-            if (code != KeyCode::KEY_NONE) {
-                EventKeyboard key(code, event.type == SDL_KEYDOWN);
-                Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
-            }
+            sendKey(keyCodeOf(event.key.keysym.sym), event.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            sendKey(GameControllerKeys::keyForButton(event.cbutton.button),
+                    event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            for (const auto& change : controllerKeys_.axisMoved(event.caxis.which, event.caxis.axis,
+                                                                event.caxis.value)) {
+                sendKey(change.key, change.pressed);
+            }
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             enterBackground();
             break;
@@ -239,6 +270,40 @@ public:
     bool isInBackground() const { return background_; }
 
 private:
+    static void sendKey(KeyCode code, bool pressed) {
+        if (code != KeyCode::KEY_NONE) {
+            EventKeyboard key(code, pressed);
+            Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
+        }
+    }
+
+    // Added events carry a device index, removed ones the instance id.
+    void openController(int deviceIndex) {
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (controller == nullptr) {
+            log("SdlPlatform: game controller %d does not open: %s", deviceIndex, SDL_GetError());
+            return;
+        }
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (!controllers_.emplace(id, controller).second) {
+            SDL_GameControllerClose(controller); // already open: SDL counts the opens
+            return;
+        }
+        const char* name = SDL_GameControllerName(controller);
+        log("SdlPlatform: game controller \"%s\" plays as keys", name != nullptr ? name : "?");
+    }
+
+    void closeController(SDL_JoystickID id) {
+        for (const auto& change : controllerKeys_.controllerRemoved(id)) {
+            sendKey(change.key, change.pressed);
+        }
+        auto it = controllers_.find(id);
+        if (it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+        }
+    }
+
     void handleWindow(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -282,6 +347,8 @@ private:
     SdlView& view_;
     GLDevice& device_;
     TouchInput touches_;
+    GameControllerKeys controllerKeys_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool quit_ = false;
     bool background_ = false;
 };

@@ -18,6 +18,8 @@ namespace engine {
 /// - The frame loop runs one frame every 1/60 s whatever the display's refresh.
 /// - Mouse (left button) and touch fingers become touches in design coordinates; Escape and
 ///   the Android back key become KEY_BACK; other keys are reported where the engine names them.
+/// - Game controllers (SDL's controller mapping) are keys too: A is Space, B the back key, the
+///   d-pad and the left stick the arrows (GameControllerKeys). Key repeats are not reported.
 /// - Losing focus or being minimised cancels the touches and calls the background callback;
 ///   coming back calls the foreground callback.
 /// - Closing the window (or Director::end(), or the frame count) calls the background callback

@@ -130,6 +130,25 @@ TEST_F(SdlPlatformTest, InputReachesTheGameAndClosingSavesFirst) {
     EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(640, 360));
 }
 
+TEST_F(SdlPlatformTest, ControllerButtonsReachTheGameAsKeys) {
+    std::vector<SDL_Event> script;
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    script.push_back(button);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    script.push_back(button);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_X; // no key of its own
+    script.push_back(button);
+    script.push_back(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    ScriptedApp app(script);
+    const int result = run(app, 600);
+    if (result == 1 && app.journal.empty()) {
+        GTEST_SKIP() << "SDL's offscreen video driver with OpenGL ES is not available here";
+    }
+    EXPECT_EQ(app.journal, (std::vector<std::string>{"back", "background"}));
+}
+
 TEST_F(SdlPlatformTest, AFrameCountEndsTheRunAtSixtyFramesASecond) {
     ScriptedApp app({});
     const Uint64 start = SDL_GetTicks64();
