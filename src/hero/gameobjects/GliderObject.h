@@ -1,0 +1,27 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "hero/RideOn.h"
+#include "hero/gameobjects/GameObject.h"
+
+namespace tavelorn::gameobjects {
+
+/// A glider's body.
+class GliderObject final : public GameObject {
+public:
+    static constexpr int code = 16;
+
+    GliderObject() : GameObject(typeid(GliderObject).name()) {}
+
+    int getEntityType() const override { return code; }
+
+    /// The glider the body belongs to, or null.
+    RideOn* getOwner() const { return owner_; }
+    void setOwner(RideOn* owner) { owner_ = owner; }
+
+private:
+    RideOn* owner_ = nullptr;
+};
+
+} // namespace tavelorn::gameobjects

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "hero/gameobjects/GameObject.h"
+
+namespace tavelorn::gameobjects {
+
+/// An obstacle that kills.
+class KillerObstacleObject final : public GameObject {
+public:
+    static constexpr int code = 12;
+
+    KillerObstacleObject() : GameObject(typeid(KillerObstacleObject).name()) {}
+
+    int getEntityType() const override { return code; }
+};
+
+} // namespace tavelorn::gameobjects
