@@ -26,6 +26,11 @@ const int audio_clock_target = 0;
 
 AppDelegate::~AppDelegate() {
     AudioSystem::instance()->end();
+    // The game lives on past exit, but its threads must not: they use the log, the main-thread
+    // queue and the store, which static destruction takes away.
+    if (const auto& store = Game::instance().getStore()) {
+        store->shutdown();
+    }
 }
 
 engine::Application::ContextAttributes AppDelegate::getContextAttributes() const {

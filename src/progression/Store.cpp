@@ -41,6 +41,10 @@ Store::Store(LevelSource playerLevel, Prefs& prefs, std::shared_ptr<StoreClock> 
 }
 
 Store::~Store() {
+    shutdown();
+}
+
+void Store::shutdown() {
     stop();
     std::lock_guard lock(threadMutex_);
     if (requestThread_.joinable()) {

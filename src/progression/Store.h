@@ -57,6 +57,9 @@ public:
     void start();
     /// Stops the ticker and waits for it (it stops at once).
     void stop();
+    /// Stops the ticker and waits for a running time request, so that no thread of the shop
+    /// outlives the process's static objects. At exit; the destructor does the same.
+    void shutdown();
 
     /// Renews the stock: the next restock two hours of server time ahead, a notification for
     /// then, 7 to 16 new items, a save, and StoreItemGeneretedEvent on the main thread.
