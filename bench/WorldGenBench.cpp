@@ -27,7 +27,7 @@ using copperleaf::modules::TerrainSystem;
 // Shaped like the shipped obstacle scenes: complex obstacles 20 to 50 long at world level 1,
 // 40 to 90 at level 2 and 40 to 110 beyond, simple ones flat and 1 to 20 long. The picks draw
 // from the producer's engine, as the real library's do.
-class ShapedObstacles : public tavelorn::ObstacleLibrary {
+class ShapedObstacles final : public tavelorn::ObstacleLibrary {
 public:
     tavelorn::ObstacleChoice randomObstacle(int level, std::mt19937& random) override {
         const float shortest = level == 1 ? 20.0f : 40.0f;

@@ -1,6 +1,7 @@
 # Compiler flags shared by every target of the project.
 add_library(tavelorn_flags INTERFACE)
-target_compile_options(tavelorn_flags INTERFACE -Wall -Wextra)
+target_compile_options(tavelorn_flags INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+                                                 -Woverloaded-virtual)
 if(TAVELORN_WERROR)
     target_compile_options(tavelorn_flags INTERFACE -Werror)
 endif()

@@ -7,7 +7,7 @@ namespace copperleaf::modules {
 /// One background hill layer, derived from the terrain segment by segment.
 class BackgroundSystem : public BaseSystem {
 public:
-    explicit BackgroundSystem(float heightFactor = 1.0f) : heightFactor(heightFactor) {}
+    explicit BackgroundSystem(float factor = 1.0f) : heightFactor(factor) {}
 
     /// Scale of the random hill heights above the terrain.
     float heightFactor = 1.0f;

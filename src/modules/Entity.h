@@ -34,7 +34,12 @@ public:
     template <typename T>
     std::shared_ptr<T> findComponent() const {
         for (const auto& component : components) {
-            if (component && typeid(*component) == typeid(T)) {
+            if (!component) {
+                continue;
+            }
+            // Named first: typeid of the call to operator* counts as an evaluated expression.
+            const BaseComponent& held = *component;
+            if (typeid(held) == typeid(T)) {
                 return std::static_pointer_cast<T>(component);
             }
         }

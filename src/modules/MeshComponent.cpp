@@ -4,8 +4,8 @@ namespace copperleaf::modules {
 
 MeshComponent::MeshComponent() : MeshComponent(false) {}
 
-MeshComponent::MeshComponent(bool isLayer) : isLayer(isLayer) {
-    outline.reserve(isLayer ? layer_outline_capacity : outline_capacity);
+MeshComponent::MeshComponent(bool layer) : isLayer(layer) {
+    outline.reserve(layer ? layer_outline_capacity : outline_capacity);
     vertices.reserve(vertex_capacity);
     texCoords.reserve(vertex_capacity);
 }

@@ -37,7 +37,7 @@ public:
     bool isLayer = false;
 
 protected:
-    explicit MeshComponent(bool isLayer);
+    explicit MeshComponent(bool layer);
 };
 
 } // namespace copperleaf::modules

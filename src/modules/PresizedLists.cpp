@@ -27,7 +27,8 @@ void add(std::vector<List>& lists, const char* name, const std::vector<T>& list,
 // library rounds a reservation.
 template <typename T, typename AddLists>
 bool visit(const std::shared_ptr<BaseComponent>& component, AddLists addLists) {
-    if (typeid(*component) != typeid(T)) {
+    const BaseComponent& held = *component;
+    if (typeid(held) != typeid(T)) {
         return false;
     }
     const auto fresh = std::static_pointer_cast<const T>(component->clone());

@@ -25,7 +25,8 @@ constexpr float layer_lowering = 2.56f;
 
 template <typename T>
 std::shared_ptr<T> exactly(const std::shared_ptr<BaseComponent>& component) {
-    return typeid(*component) == typeid(T) ? std::static_pointer_cast<T>(component) : nullptr;
+    const BaseComponent& held = *component;
+    return typeid(held) == typeid(T) ? std::static_pointer_cast<T>(component) : nullptr;
 }
 
 } // namespace

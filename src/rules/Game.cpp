@@ -24,9 +24,9 @@ Game::Game() : player(std::make_shared<Player>()) {
     missionCenter = std::make_shared<missions::MissionCenter>();
 }
 
-Game::Game(std::shared_ptr<Player> player, std::shared_ptr<Store> store,
-           std::shared_ptr<missions::MissionCenter> missionCenter)
-    : player(std::move(player)), store(std::move(store)), missionCenter(std::move(missionCenter)) {}
+Game::Game(std::shared_ptr<Player> profile, std::shared_ptr<Store> shop,
+           std::shared_ptr<missions::MissionCenter> center)
+    : player(std::move(profile)), store(std::move(shop)), missionCenter(std::move(center)) {}
 
 Game::~Game() = default;
 

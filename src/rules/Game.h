@@ -28,8 +28,8 @@ public:
 
     /// A game on given parts (tests, tools). Null parts stay null, except the mission centre,
     /// which getMissionCenter() creates on demand.
-    Game(std::shared_ptr<Player> player, std::shared_ptr<Store> store,
-         std::shared_ptr<missions::MissionCenter> missionCenter);
+    Game(std::shared_ptr<Player> profile, std::shared_ptr<Store> shop,
+         std::shared_ptr<missions::MissionCenter> center);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

@@ -17,8 +17,8 @@ constexpr int skipped_simple_obstacle = -2;
 
 } // namespace
 
-GameState::GameState(float luck, std::shared_ptr<GameStats> stats)
-    : luck(luck), stats(std::move(stats)) {
+GameState::GameState(float heroLuck, std::shared_ptr<GameStats> runStats)
+    : luck(heroLuck), stats(std::move(runStats)) {
     randomizeTreasure();
 }
 

@@ -20,7 +20,7 @@ class GameState {
 public:
     /// Starts a run at level 1 and rolls the treasure with the hero's luck attribute (the
     /// player's current hero stats). Treasure pick-ups are counted into stats when given.
-    explicit GameState(float luck = 50.0f, std::shared_ptr<GameStats> stats = nullptr);
+    explicit GameState(float heroLuck = 50.0f, std::shared_ptr<GameStats> runStats = nullptr);
 
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;

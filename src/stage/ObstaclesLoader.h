@@ -21,7 +21,7 @@ namespace tavelorn {
 /// Threads: load() runs once, on the loading worker, before any run; afterwards the lists are
 /// only read. The random picks change the last-pick memory and draw from the engine they are
 /// given, so they belong to one thread at a time: the segment producer's, with its own engine.
-class ObstaclesLoader : public ObstacleLibrary {
+class ObstaclesLoader final : public ObstacleLibrary {
 public:
     /// Returns the file's whole text, or "" when there is none.
     using FileReader = std::function<std::string(const std::string& fileName)>;

@@ -44,7 +44,8 @@ bool AssetManifest::load(const std::string& path, AssetManifest& out, std::strin
     out.version = 1;
     out.searchPaths = strings(doc, "searchPaths");
     if (doc.HasMember("sheetSets") && doc["sheetSets"].IsObject()) {
-        for (auto it = doc["sheetSets"].MemberBegin(); it != doc["sheetSets"].MemberEnd(); ++it) {
+        const auto& sets = doc["sheetSets"];
+        for (auto it = sets.MemberBegin(); it != sets.MemberEnd(); ++it) {
             SheetSet set;
             if (it->value.HasMember("maxSize") && it->value["maxSize"].IsInt()) {
                 set.maxSize = it->value["maxSize"].GetInt();
@@ -60,7 +61,8 @@ bool AssetManifest::load(const std::string& path, AssetManifest& out, std::strin
     out.writtenAtRunTime = strings(doc, "writtenAtRunTime");
     out.particles = strings(doc, "particles");
     if (doc.HasMember("models") && doc["models"].IsObject()) {
-        for (auto it = doc["models"].MemberBegin(); it != doc["models"].MemberEnd(); ++it) {
+        const auto& models = doc["models"];
+        for (auto it = models.MemberBegin(); it != models.MemberEnd(); ++it) {
             out.models[it->name.GetString()] = strings(it->value, "animations");
         }
     }

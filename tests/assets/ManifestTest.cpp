@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Groups, OtherAssetsTest,
                          ::testing::Values(Group{"missions", &AssetManifest::missions},
                                            Group{"obstacle scenes",
                                                  &AssetManifest::obstacleScenes}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testCase) {
+                             std::string n = testCase.param.name;
                              n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
                              return n;
                          });

@@ -41,7 +41,9 @@ TEST(Entity, CloneKeepsKindsAndOrderButNoData) {
     ASSERT_EQ(segment.components.size(), 6u);
     for (size_t i = 0; i < segment.components.size(); ++i) {
         ASSERT_TRUE(segment.components[i]);
-        EXPECT_EQ(typeid(*segment.components[i]), typeid(*prototype->components[i])) << i;
+        const BaseComponent& made = *segment.components[i];
+        const BaseComponent& original = *prototype->components[i];
+        EXPECT_EQ(typeid(made), typeid(original)) << i;
         EXPECT_NE(segment.components[i], prototype->components[i]) << "shared, not cloned";
     }
     ASSERT_TRUE(segment.vector);
@@ -94,7 +96,9 @@ TEST(Entity, EveryKindClonesToItsOwnKind) {
     for (const auto& kind : kinds) {
         auto clone = kind->clone();
         ASSERT_TRUE(clone);
-        EXPECT_EQ(typeid(*clone), typeid(*kind)) << typeid(*kind).name();
+        const BaseComponent& copy = *clone;
+        const BaseComponent& original = *kind;
+        EXPECT_EQ(typeid(copy), typeid(original)) << typeid(original).name();
     }
 }
 

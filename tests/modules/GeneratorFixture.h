@@ -11,7 +11,7 @@ namespace copperleaf::modules::testing {
 
 /// An obstacle library with fixed shapes: complex obstacles are 40 long and drop 12, with the
 /// id 100 × level; simple obstacle t is 15 + t long and drops 3.
-class FixedObstacleLibrary : public tavelorn::ObstacleLibrary {
+class FixedObstacleLibrary final : public tavelorn::ObstacleLibrary {
 public:
     tavelorn::ObstacleChoice randomObstacle(int level, std::mt19937&) override {
         complexLevels.push_back(level);
@@ -33,7 +33,7 @@ public:
 /// the real one does: complex obstacles 20 to 50 long at world level 1, 40 to 90 at level 2 and
 /// (with room for longer scenes) 40 to 110 from level 3 on, dropping 0 to 14; simple obstacles
 /// flat and 1 to 20 long.
-class ShapedObstacleLibrary : public tavelorn::ObstacleLibrary {
+class ShapedObstacleLibrary final : public tavelorn::ObstacleLibrary {
 public:
     tavelorn::ObstacleChoice randomObstacle(int level, std::mt19937& random) override {
         const float shortest = level == 1 ? 20.0f : 40.0f;

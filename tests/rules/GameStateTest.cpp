@@ -12,7 +12,7 @@
 namespace tavelorn {
 namespace {
 
-class CountingMusic : public LevelMusic {
+class CountingMusic final : public LevelMusic {
 public:
     void playLevel2Music() override { ++level2; }
     void playLevel3Music() override { ++level3; }
@@ -20,7 +20,7 @@ public:
     int level3 = 0;
 };
 
-class FakeLibrary : public ObstacleLibrary {
+class FakeLibrary final : public ObstacleLibrary {
 public:
     ObstacleChoice randomObstacle(int level, std::mt19937& random) override {
         levels.push_back(level);

@@ -33,14 +33,14 @@ public:
     std::vector<std::string> calls;
 };
 
-class CountingMusic : public LevelMusic {
+class CountingMusic final : public LevelMusic {
 public:
     void playLevel2Music() override { ++changes; }
     void playLevel3Music() override { ++changes; }
     int changes = 0;
 };
 
-class FixedLibrary : public ObstacleLibrary {
+class FixedLibrary final : public ObstacleLibrary {
 public:
     ObstacleChoice randomObstacle(int, std::mt19937&) override { return {3, 40.0f, 12.0f}; }
     ObstacleChoice randomSimpleObstacle(std::mt19937&) override { return {4, 1.0f, 1.0f}; }

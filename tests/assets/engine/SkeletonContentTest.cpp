@@ -363,7 +363,7 @@ TEST_P(SkeletonContentTest, QualitiesLookLikeTheirIcons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skeletons, SkeletonContentTest, ::testing::ValuesIn(contents()),
-                         [](const auto& info) { return info.param.stem; });
+                         [](const auto& testCase) { return testCase.param.stem; });
 
 // The game puts the running figure's origin 1.25 m above the ground at its scale of 0.004
 // units per metre, and the push figure at the same point; the inventory stands its figure on

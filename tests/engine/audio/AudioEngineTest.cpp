@@ -46,8 +46,8 @@ protected:
     int play(const std::string& path, bool loop = false, const AudioProfile* profile = nullptr) {
         const int id = AudioEngine::play2d(path, loop, 1.0f, profile);
         if (id != AudioEngine::INVALID_AUDIO_ID) {
-            AudioEngine::setFinishCallback(id, [this](int finishedId, const std::string& path) {
-                finished_.push_back({finishedId, path});
+            AudioEngine::setFinishCallback(id, [this](int finishedId, const std::string& file) {
+                finished_.push_back({finishedId, file});
             });
         }
         return id;

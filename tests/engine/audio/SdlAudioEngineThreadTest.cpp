@@ -48,8 +48,8 @@ protected:
     int play(const std::string& path, bool loop = false) {
         const int id = AudioEngine::play2d(path, loop);
         if (id != AudioEngine::INVALID_AUDIO_ID) {
-            AudioEngine::setFinishCallback(id, [this](int finishedId, const std::string& path) {
-                finished_.push_back({finishedId, path, std::this_thread::get_id(), Clock::now()});
+            AudioEngine::setFinishCallback(id, [this](int finishedId, const std::string& file) {
+                finished_.push_back({finishedId, file, std::this_thread::get_id(), Clock::now()});
             });
         }
         return id;

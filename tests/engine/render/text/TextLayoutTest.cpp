@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"LongWordSplitByCharacters", U"abcdefg", 30, {U"abc", U"def", U"g"}},
         BreakCase{"LongWordAfterShortOne", U"a bcdef", 30, {U"a", U"bcd", U"ef"}},
         BreakCase{"WrapInsideHardLines", U"aa bb\ncc", 40, {U"aa", U"bb", U"cc"}}),
-    [](const testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BreakCase>& testCase) { return testCase.param.name; });
 
 TEST(TextLayout, AlignsLinesInsideTheWidestLine) {
     const std::u32string text = U"aaaa\naa";
