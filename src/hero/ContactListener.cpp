@@ -82,6 +82,14 @@ Vec2 pickUpPosition(const GameObject& object, b2Fixture* fixture) {
     return {body.x, body.y};
 }
 
+// Box2D leaves the normal unset when the manifold has no points (a sensor's contact).
+b2WorldManifold worldManifoldOf(b2Contact* contact) {
+    b2WorldManifold manifold;
+    manifold.normal.SetZero();
+    contact->GetWorldManifold(&manifold);
+    return manifold;
+}
+
 void hideNode(engine::Node* node) {
     if (node != nullptr) {
         node->setVisible(false);
@@ -218,8 +226,7 @@ void ContactListener::onHeroGroundCollide(const Object& hero, const Object& grou
     }
     // The normal runs from fixture A to fixture B as Box2D reports them; terrain chains are
     // always A, so a normal pointing down means the hero is under the surface.
-    b2WorldManifold manifold;
-    contact->GetWorldManifold(&manifold);
+    b2WorldManifold manifold = worldManifoldOf(contact);
     HeroContacts* owner = ownerOf(hero);
     if (manifold.normal.y < -0.5f && owner != nullptr) {
         owner->correctPosition();
@@ -440,8 +447,7 @@ void ContactListener::shouldHeroObstacleCollide(const Object& hero, const Object
                                                 bool begin, b2Contact* contact) {
     (void)obstacleFixture;
     (void)begin;
-    b2WorldManifold manifold;
-    contact->GetWorldManifold(&manifold);
+    b2WorldManifold manifold = worldManifoldOf(contact);
     HeroContacts* owner = ownerOf(hero);
     if (heroFixture->IsSensor() || owner == nullptr) {
         return;
