@@ -215,7 +215,8 @@ protected:
 };
 
 TEST_P(ContactDispatchTest, RuleFiresInEitherBodyOrder) {
-    const auto& [rule, firstMadeFirst] = GetParam();
+    const RuleCase& rule = std::get<0>(GetParam());
+    const bool firstMadeFirst = std::get<1>(GetParam());
     world->SetContactListener(listener.get());
     std::shared_ptr<GameObject> second = rule.second(rideOn, stage.get());
     b2Body* firstBody = nullptr;
