@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/SceneTable.h"
 #include "app/shared/AssetFolders.h"
@@ -38,6 +39,11 @@ std::string& startSceneName() {
 int& holdFrames() {
     static int frames = 0;
     return frames;
+}
+
+std::function<void()>& dataLoader() {
+    static std::function<void()> loader;
+    return loader;
 }
 
 } // namespace
@@ -83,6 +89,10 @@ void LoadingScene::setStartScene(const std::string& name) {
 
 void LoadingScene::setHoldFrames(int frames) {
     holdFrames() = frames;
+}
+
+void LoadingScene::setDataLoader(std::function<void()> loader) {
+    dataLoader() = std::move(loader);
 }
 
 engine::Scene* LoadingScene::createScene() {
@@ -215,7 +225,11 @@ void LoadingScene::onLargeResourceLoaded(engine::Texture2D* texture) {
 }
 
 void LoadingScene::worker() {
-    ObstaclesLoader::sharedInstance()->load();
+    if (const std::function<void()>& loader = dataLoader()) {
+        loader();
+    } else {
+        ObstaclesLoader::sharedInstance()->load();
+    }
     dataLoaded = true;
 }
 

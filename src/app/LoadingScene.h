@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     /// N frames the splash stays exactly N frames, and at the Nth the loading is waited for.
     /// 0 (the default) moves on as soon as the loading is done.
     static void setHoldFrames(int frames);
+    /// What the worker runs: reading the obstacle scenes, unless replaced. Tests hold it back
+    /// to have the textures finish first; null restores the default.
+    static void setDataLoader(std::function<void()> loader);
 
     static engine::Scene* createScene();
     static LoadingScene* create();

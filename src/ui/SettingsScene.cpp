@@ -42,6 +42,14 @@ engine::Color4B brown4() {
     return engine::Color4B(brown.r, brown.g, brown.b, brown.a);
 }
 
+// The licence lines are longer than a row: shrunk to it, not cut off by the list's edges.
+void fitToWidth(engine::Node* label, float width) {
+    const float words = label->getContentSize().width;
+    if (words > width) {
+        label->setScale(width / words);
+    }
+}
+
 } // namespace
 
 engine::Scene* SettingsScene::createScene() {
@@ -187,6 +195,7 @@ engine::ui::Layout* SettingsScene::createListTitle(const std::string& text, floa
     row->setContentSize(engine::Size(visibleSize.width / 2, height));
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(engine::Vec2(visibleSize.width / 4, height / 2));
+    fitToWidth(label, visibleSize.width / 2);
     row->addChild(label);
     return row;
 }
@@ -202,6 +211,7 @@ engine::ui::Layout* SettingsScene::createListItem(const std::string& text) {
     row->setContentSize(engine::Size(visibleSize.width / 2, height));
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(engine::Vec2(visibleSize.width / 4, height / 2));
+    fitToWidth(label, visibleSize.width / 2);
     row->addChild(label);
     return row;
 }
@@ -226,6 +236,8 @@ void SettingsScene::showCredits() {
         return;
     }
     creditsList->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+    // The rows are half the screen wide, the list a little wider: they go in its middle.
+    creditsList->setGravity(engine::ui::ListView::Gravity::CENTER_HORIZONTAL);
     const engine::Rect boxRect = box->getBoundingBox();
     creditsList->setContentSize(
         engine::Size(boxRect.size.width * 0.8f, boxRect.size.height * 0.8f));

@@ -19,8 +19,9 @@ namespace tavelorn {
 /// the game-event subscription, and the switch from one scene to another.
 class AbstractScene : public engine::Layer, public EventDelegate {
 public:
-    /// The targets of showScene; any other value opens the main menu.
-    enum SceneType {
+    /// The targets of showScene; any other value opens the main menu. The fixed underlying type
+    /// makes every int a valid value, so that such a value is no undefined behaviour.
+    enum SceneType : int {
         Store = 0,
         MainMenu = 1,
         Inventory = 2,
@@ -45,6 +46,8 @@ public:
 
     /// 1.45 on a window exactly 1200 pixels wide, 1.25 otherwise.
     static float backgroundScale();
+    /// "background.png"; null when the picture is missing.
+    engine::Sprite* getBackgroundSprite() const { return backgroundSprite; }
 
 protected:
     engine::Size visibleSize;
