@@ -27,7 +27,7 @@ constexpr int loading_hold_frames = 30;
 
 void seedEverySource(uint32_t seed) {
     engine::Random::seed(seed);
-    srand48(static_cast<long>(seed));
+    srand48(static_cast<long>(seed)); // NOLINT(concurrency-mt-unsafe): before any thread starts
     // Missions otherwise reseed lrand48 from the clock, which would make runs differ.
     tavelorn::missions::MissionLoader::setReseedFromClock(false);
 }
@@ -41,6 +41,9 @@ engine::PlatformOptions platformOptions(const tavelorn::LaunchOptions& options) 
     platform.frames = options.frames.value_or(options.headless ? default_headless_frames : -1);
     platform.screenshotFile = options.screenshotFile;
     platform.screenshotFrame = options.screenshotFrame;
+    for (const tavelorn::LaunchOptions::Tap& tap : options.taps) {
+        platform.taps.push_back({static_cast<float>(tap.x), static_cast<float>(tap.y), tap.frame});
+    }
     return platform;
 }
 

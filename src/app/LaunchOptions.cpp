@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 #include "app/SceneTable.h"
 
@@ -32,6 +33,24 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     }
     width = w;
     height = h;
+    return true;
+}
+
+// "X,Y@FRAME", each a whole number, the frame from 1.
+bool parseTap(const std::string& text, LaunchOptions::Tap& tap) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) {
+        return false;
+    }
+    LaunchOptions::Tap parsed;
+    if (!parseNumber(text.substr(0, comma), parsed.x) ||
+        !parseNumber(text.substr(comma + 1, at - comma - 1), parsed.y) ||
+        !parseNumber(text.substr(at + 1), parsed.frame) || parsed.x < 0 || parsed.y < 0 ||
+        parsed.frame < 1) {
+        return false;
+    }
+    tap = parsed;
     return true;
 }
 
@@ -110,8 +129,32 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
                         options.startScene + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--tap") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            Tap tap;
+            if (!parseTap(text, tap)) {
+                error = "--tap takes X,Y@FRAME such as 640,360@120 (window pixels from the top "
+                        "left, frames from 1), not '" +
+                        text + "'";
+                return std::nullopt;
+            }
+            options.taps.push_back(tap);
         } else {
             error = "unknown option '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!options.taps.empty() && !options.headless) {
+        error = "--tap works in headless runs only (add --headless)";
+        return std::nullopt;
+    }
+    for (const Tap& tap : options.taps) {
+        if (tap.x >= options.windowWidth || tap.y >= options.windowHeight) {
+            error = "--tap " + std::to_string(tap.x) + "," + std::to_string(tap.y) +
+                    " is outside the " + std::to_string(options.windowWidth) + "x" +
+                    std::to_string(options.windowHeight) + " window";
             return std::nullopt;
         }
     }
@@ -138,6 +181,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "                      (" +
            SceneTable::joinedNames() +
            ")\n"
+           "  --tap X,Y@FRAME     headless: tap window pixel X,Y (from the top left) at frame\n"
+           "                      FRAME, lifting at the next; may be repeated (scripted runs)\n"
            "  --help              this text\n";
 }
 

@@ -24,6 +24,14 @@ struct LaunchOptions {
     std::string timeServer;
     /// The scene the loading scene opens instead of the main menu (a SceneTable name).
     std::string startScene;
+    /// --tap X,Y@FRAME (headless runs): a finger on window pixel (X, Y), origin top left,
+    /// pressed as frame FRAME starts and lifted as the next one starts.
+    struct Tap {
+        int x = 0;
+        int y = 0;
+        long frame = 0;
+    };
+    std::vector<Tap> taps;
 
     /// Parses argv (argv[0] is the program). On a bad option returns nothing and sets error
     /// to a one-line explanation.

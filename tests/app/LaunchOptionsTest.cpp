@@ -53,6 +53,19 @@ TEST(LaunchOptionsTest, ScreenshotWithoutFrameTakesTheFirst) {
     EXPECT_EQ(options->screenshotFrame, 1);
 }
 
+TEST(LaunchOptionsTest, TapsAreKeptInOrder) {
+    auto options =
+        parse({"--tap", "0,0@1", "--headless", "--window", "1024x768", "--tap", "1023,767@120"});
+    ASSERT_TRUE(options);
+    ASSERT_EQ(options->taps.size(), 2u);
+    EXPECT_EQ(options->taps[0].x, 0);
+    EXPECT_EQ(options->taps[0].y, 0);
+    EXPECT_EQ(options->taps[0].frame, 1);
+    EXPECT_EQ(options->taps[1].x, 1023);
+    EXPECT_EQ(options->taps[1].y, 767);
+    EXPECT_EQ(options->taps[1].frame, 120);
+}
+
 TEST(LaunchOptionsTest, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--seed"},
@@ -70,10 +83,20 @@ TEST(LaunchOptionsTest, RejectsMalformedValues) {
         {"--start-scene"},
         {"--start-scene", "Loading"},
         {"--start-scene", "mainmenu"},
+        {"--headless", "--tap"},
+        {"--headless", "--tap", "10,10"},
+        {"--headless", "--tap", "10@5"},
+        {"--headless", "--tap", "10,10@0"},
+        {"--headless", "--tap", "-1,10@5"},
+        {"--headless", "--tap", "10,a@5"},
+        {"--headless", "--tap", "10@5,10"},
+        {"--headless", "--tap", "1280,10@5"},
+        {"--headless", "--window", "1024x768", "--tap", "10,768@5"},
+        {"--tap", "10,10@5"},
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(parse(args, &error)) << args[0];
-        EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_FALSE(parse(args, &error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
     }
 }

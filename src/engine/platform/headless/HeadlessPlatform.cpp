@@ -7,6 +7,7 @@
 #include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
 #include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/headless/TouchInput.h"
 #include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/device/recording/RecordingDevice.h"
@@ -49,6 +50,23 @@ std::unique_ptr<RenderDevice> makeDevice(const PlatformOptions& options) {
     return std::make_unique<RecordingDevice>(options.width, options.height);
 }
 
+// Lifts first, so that a tap ending and one starting on the same frame stay two fingers.
+void feedTaps(const std::vector<PlatformOptions::Tap>& taps, long frame, TouchInput& touches) {
+    const Director* director = Director::getInstance();
+    for (size_t i = 0; i < taps.size(); ++i) {
+        if (taps[i].frame + 1 == frame) {
+            touches.touchEnded(static_cast<int64_t>(i),
+                               director->convertFramePointToDesign(taps[i].x, taps[i].y));
+        }
+    }
+    for (size_t i = 0; i < taps.size(); ++i) {
+        if (taps[i].frame == frame) {
+            touches.touchBegan(static_cast<int64_t>(i),
+                               director->convertFramePointToDesign(taps[i].x, taps[i].y));
+        }
+    }
+}
+
 } // namespace
 
 int HeadlessPlatform::run(Application& application, const PlatformOptions& options) {
@@ -72,6 +90,7 @@ int HeadlessPlatform::run(Application& application, const PlatformOptions& optio
         return 1;
     }
     int result = 0;
+    TouchInput touches;
     const unsigned startFrame = director->getTotalFrames();
     for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         if (director->hasEnded()) {
@@ -81,6 +100,7 @@ int HeadlessPlatform::run(Application& application, const PlatformOptions& optio
             log("HeadlessPlatform: the frame loop is paused and nothing can resume it; stopping");
             break;
         }
+        feedTaps(options.taps, frame, touches);
         director->mainLoop();
         if (!options.screenshotFile.empty() &&
             static_cast<long>(director->getTotalFrames() - startFrame) == options.screenshotFrame) {

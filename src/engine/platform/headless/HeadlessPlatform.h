@@ -14,7 +14,8 @@ namespace engine {
 ///     return engine::HeadlessPlatform::run(app, options);
 ///
 /// Order: view and renderer set up (Director frame size = options' size), launch callback,
-/// frames until options.frames are done or Director::end() is called, the background callback
+/// frames until options.frames are done or Director::end() is called (the scripted taps of
+/// options.taps go in before the frames they name), the background callback
 /// (so data is saved), return. Returns 0, or 1 when launching failed, or 2 when the screenshot
 /// could not be saved. The scene is left running: the caller may inspect it, then reset the
 /// Director.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,16 @@ struct PlatformOptions {
     /// Headless only: draw with OpenGL ES into an offscreen surface (EGL, Mesa's software
     /// renderer) instead of the recording device. A screenshot asks for it by itself.
     bool offscreenGL = false;
+
+    /// A finger pressed at a window pixel (origin top left, y down, as in a screenshot) as
+    /// frame `frame` starts, and lifted there as the next frame starts.
+    struct Tap {
+        float x = 0.0f;
+        float y = 0.0f;
+        long frame = 0;
+    };
+    /// Headless only: scripted taps, one finger each, for runs that must press a button.
+    std::vector<Tap> taps;
 };
 
 } // namespace engine

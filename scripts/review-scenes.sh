@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Draws the review pictures of every scene into <build-dir>/scene_review/, one PNG per moment,
+# each from a headless run of its own on fresh saved data (the same pictures every time).
+#
+#     scripts/review-scenes.sh              # builds the release game first
+#     scripts/review-scenes.sh build/debug  # uses the game already built there
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+if [ $# -gt 1 ]; then
+    echo "usage: scripts/review-scenes.sh [build-dir]" >&2
+    exit 2
+fi
+if [ $# -eq 0 ]; then
+    scripts/setup.sh
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$(nproc)" --target tavelorn
+    build=build/release
+else
+    build=$1
+fi
+game="$build/tavelorn"
+if [ ! -x "$game" ]; then
+    echo "review-scenes.sh: no game at $game; build it first" >&2
+    exit 1
+fi
+
+out="$build/scene_review"
+rm -rf "$out"
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+failed=0
+# shot NAME FRAME [game options...]: the picture of frame FRAME as NAME.png, the run's log
+# beside it as NAME.log.
+shot() {
+    local name=$1 frame=$2
+    shift 2
+    if "$game" --headless --seed 7 --data-dir "$data/$name" --frames $((frame + 1)) \
+        --screenshot "$out/$name.png" --at-frame "$frame" "$@" >"$out/$name.log" 2>&1; then
+        echo "$out/$name.png"
+    else
+        echo "review-scenes.sh: $name failed, see $out/$name.log" >&2
+        failed=1
+    fi
+}
+
+# A headless run holds the splash for 30 frames, waits 0.5 s and fades for 0.5 s: the scene
+# asked for stands alone from frame 90 on.
+shot loading 20
+shot main_menu_1280x720 120
+shot main_menu_1024x768 120 --window 1024x768
+shot main_menu_1200x900 120 --window 1200x900
+shot settings 120 --start-scene Settings
+# The credits button of the 1280 x 720 settings scene, pressed at frame 100; the list starts
+# scrolling 0.5 s later and takes 20 s: frame 730 is half way.
+shot settings_credits 730 --start-scene Settings --tap 640,577@100
+shot store 120 --start-scene Store
+shot inventory 120 --start-scene Inventory
+shot gameplay 120 --start-scene Gameplay
+shot end_game 120 --start-scene EndGame
+exit $failed
