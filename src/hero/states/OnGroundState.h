@@ -1,0 +1,17 @@
+#pragma once
+
+#include "hero/HeroState.h"
+
+namespace tavelorn {
+
+/// The hero has his feet on something: the figure follows the slope.
+class OnGroundState : public HeroState {
+public:
+    static constexpr int code = 0;
+    using HeroState::HeroState;
+
+    void updateWithDeltaTime(float dt) override;
+    int getStateType() const override { return code; }
+};
+
+} // namespace tavelorn

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "hero/states/RunState.h"
+
+namespace tavelorn {
+
+/// Rolling out of a landing from high up, running on meanwhile.
+class RollState : public RunState {
+public:
+    static constexpr int code = 11;
+    using RunState::RunState;
+
+    void didEnterWithPreviousState(State* previous) override;
+    void updateWithDeltaTime(float dt) override { runUpdate(dt); }
+    void willExitWithNextState(State* next) override { (void)next; }
+    bool isValidNextState(State* next) override { return next->getStateType() != code; }
+    int getStateType() const override { return code; }
+};
+
+} // namespace tavelorn
