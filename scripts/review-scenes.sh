@@ -15,7 +15,7 @@ if [ $# -eq 0 ]; then
     scripts/setup.sh
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$(nproc)" --target tavelorn
+    cmake --build --preset release -j "$(nproc)" --target tavelorn stage_tests
     build=build/release
 else
     build=$1
@@ -61,4 +61,19 @@ shot store 120 --start-scene Store
 shot inventory 120 --start-scene Inventory
 shot gameplay 120 --start-scene Gameplay
 shot end_game 120 --start-scene EndGame
+
+# The terrain as its handler draws it comes from a picture test rather than from the game:
+# terrain_segment.png (the run's view) and terrain_segment_whole.png (end to end).
+stage_tests="$build/tests/stage/stage_tests"
+if [ ! -x "$stage_tests" ]; then
+    echo "review-scenes.sh: no $stage_tests; the terrain pictures are not drawn" >&2
+    failed=1
+elif "$stage_tests" --gtest_filter='TerrainPictureTest.*' >"$out/terrain_segment.log" 2>&1 &&
+    [ -f "$out/terrain_segment.png" ]; then
+    echo "$out/terrain_segment.png"
+    echo "$out/terrain_segment_whole.png"
+else
+    echo "review-scenes.sh: terrain_segment failed, see $out/terrain_segment.log" >&2
+    failed=1
+fi
 exit $failed
