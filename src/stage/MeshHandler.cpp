@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/EventListenerCustom.h"
 #include "engine/base/log/Log.h"
+#include "engine/base/objects/CreateObject.h"
 #include "engine/base/scene/Director.h"
 #include "engine/render/device/GLEnums.h"
 #include "engine/render/pipeline/AABB.h"
@@ -56,13 +58,7 @@ engine::Texture2D* loadStripTexture(const char* file, const engine::TextureParam
 } // namespace
 
 MeshHandler* MeshHandler::create() {
-    auto* handler = new MeshHandler();
-    if (!handler->init()) {
-        delete handler;
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return engine::createObjectWith(new MeshHandler(), [](MeshHandler& h) { return h.init(); });
 }
 
 bool MeshHandler::init() {
@@ -78,7 +74,12 @@ bool MeshHandler::init() {
         return false;
     }
     for (int i = 0; i < 2; ++i) {
-        meshData_.push_back(std::make_unique<MeshData>());
+        auto slot = std::make_unique<MeshData>();
+        // Set once: the command carries the transform of the pass that queued it, so a frame
+        // makes no new callback.
+        slot->setCallback([this, data = slot.get()] { onDraw(data->getModelView(), *data); });
+        slot->setOwner(this);
+        meshData_.push_back(std::move(slot));
     }
     rendererListener_ = engine::EventListenerCustom::create(
         engine::Renderer::EVENT_RENDERER_RECREATED, [this](engine::EventCustom*) { recreate(); });
@@ -87,10 +88,9 @@ bool MeshHandler::init() {
     return true;
 }
 
-MeshHandler::~MeshHandler() {
-    // The node's destruction drops the listener; the slots release their buffers and
-    // components, the pointers the textures.
-}
+// The node's destruction drops the listener; the slots release their buffers and components,
+// the pointers the textures and the program state.
+MeshHandler::~MeshHandler() = default;
 
 bool MeshHandler::makeProgramState() {
     engine::GLProgram* program =
@@ -182,8 +182,6 @@ void MeshHandler::draw(engine::Renderer* renderer, const engine::Mat4& transform
             slot.layerTexture = layerTexture_->getName();
         }
         slot.init(0.0f, transform, flags);
-        slot.setOwner(this);
-        slot.setCallback([this, transform, &slot] { onDraw(transform, slot); });
         renderer->addCommand(&slot);
     }
 }
