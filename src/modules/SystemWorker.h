@@ -68,7 +68,7 @@ private:
     void work();
     std::shared_ptr<Entity> produceSystem(const std::shared_ptr<TerrainSystem>& system);
     void produceBackground(const std::shared_ptr<BackgroundSystem>& system,
-                           const std::shared_ptr<Entity>& terrain);
+                           const std::shared_ptr<Entity>& segment);
 
     std::unordered_map<std::string, std::shared_ptr<BaseSystem>> systems;
     std::mutex lock;

@@ -26,6 +26,7 @@ std::atomic<int> reward_video_override{-1};
 
 bool environmentRewardVideo() {
     static const bool available = [] {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
         const char* value = std::getenv("TAVELORN_REWARD_ADS");
         if (value == nullptr) {
             return true;

@@ -15,7 +15,8 @@ namespace {
 std::mutex host_mutex;
 std::shared_ptr<platform::Host> current_host;
 
-void call(const platform::HostMethod& method, std::vector<platform::HostArgument> arguments = {}) {
+void call(const platform::HostMethod& method,
+          const std::vector<platform::HostArgument>& arguments = {}) {
     if (const auto host = Platform::host()) {
         host->callVoid(method, arguments);
     }

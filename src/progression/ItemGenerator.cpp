@@ -103,6 +103,7 @@ std::shared_ptr<Item> ItemGenerator::generateItem(float playerLevel) {
     return createItem(playerLevel);
 }
 
+// NOLINTBEGIN(concurrency-mt-unsafe): lrand48 is the seeded C source; main thread only.
 std::shared_ptr<Item> ItemGenerator::createItem(float playerLevel) {
     float rating = 10.0f;
     int level = 1;
@@ -158,6 +159,7 @@ std::shared_ptr<Item> ItemGenerator::createItem(float playerLevel) {
     item->setImageName(getImageName(quality, type));
     return item;
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 std::string ItemGenerator::getItemName(ItemType type) {
     const int prefix = engine::Random::intRange(0, static_cast<int>(item_name_prefix_count) - 1);

@@ -196,6 +196,7 @@ const std::vector<std::shared_ptr<Mission>>& MissionLoader::getMissions(int diff
 
 void MissionLoader::reseed() {
     if (reseed_from_clock.load()) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the seeded C source; main thread only.
         srand48(static_cast<long>(std::time(nullptr)));
     }
 }
@@ -210,6 +211,7 @@ std::shared_ptr<Mission> MissionLoader::randomMission(int difficulty) {
     if (list.empty()) {
         return nullptr;
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the seeded C source; main thread only.
     return list[static_cast<size_t>(lrand48()) % list.size()];
 }
 
@@ -224,6 +226,7 @@ MissionLoader::drawMission(int difficulty, const std::function<bool(const Missio
     if (candidates.empty()) {
         return nullptr;
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the seeded C source; main thread only.
     return candidates[static_cast<size_t>(lrand48()) % candidates.size()];
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <system_error>
+#include <utility>
 
 #include "engine/base/log/Log.h"
 #include "engine/base/scheduling/MainThreadQueue.h"
@@ -31,6 +33,7 @@ std::string time_server_override;
 
 const std::string& environmentTimeServer() {
     static const std::string host = [] {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
         const char* value = std::getenv("TAVELORN_TIME_SERVER");
         return std::string(value != nullptr ? value : "");
     }();
@@ -171,7 +174,7 @@ void Network::setTimeServer(const std::string& host) {
 }
 
 void Network::requestTime(Callback callback) {
-    requestTime(TimeServer{timeServer()}, callback);
+    requestTime(TimeServer{timeServer()}, std::move(callback));
 }
 
 void Network::requestTime(const TimeServer& server, Callback callback) {
@@ -205,7 +208,11 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
 
     const Socket socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) {
-        engine::log("Network: cannot open a socket: %s", std::strerror(errno));
+        // This runs on the request thread: the category's message keeps no buffer shared between
+        // threads, as strerror's may.
+        const int error = errno;
+        engine::log("Network: cannot open a socket: %s",
+                    std::generic_category().message(error).c_str());
         return failed();
     }
     if (!setTimeout(socket.fd(), SO_RCVTIMEO, server.timeout) ||
@@ -224,8 +231,9 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
     }
     if (sendto(socket.fd(), request, sizeof request, 0, reinterpret_cast<sockaddr*>(&address),
                sizeof address) != static_cast<ssize_t>(sizeof request)) {
+        const int error = errno;
         engine::log("Network: sending the time request to %s failed: %s", describe(address).c_str(),
-                    std::strerror(errno));
+                    std::generic_category().message(error).c_str());
         return failed();
     }
 
@@ -245,7 +253,9 @@ std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 return noReply();
             }
-            engine::log("Network: receiving the time reply failed: %s", std::strerror(errno));
+            const int error = errno;
+            engine::log("Network: receiving the time reply failed: %s",
+                        std::generic_category().message(error).c_str());
             return failed();
         }
         // Anyone can send a datagram to our port; only the server's own answer counts.

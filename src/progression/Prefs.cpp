@@ -25,6 +25,7 @@ std::string cipher_key_override;
 
 const std::string& environmentCipherKey() {
     static const std::string key = [] {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
         const char* value = std::getenv("TAVELORN_CIPHER_KEY");
         return std::string(value != nullptr ? value : "");
     }();

@@ -29,6 +29,7 @@ const std::vector<std::string>& AssetFolders::searchOrder() {
 }
 
 std::string AssetFolders::findRoot() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
     if (const char* fromEnvironment = std::getenv("TAVELORN_ASSET_DIR");
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fromEnvironment;

@@ -77,7 +77,7 @@ std::string loadFile(const std::string& filePath, AudioBackend& backend) {
         reportOnce(filePath, "cannot find sound");
         return "";
     }
-    const std::string fullPath = files.fullPathForFilename(filePath);
+    std::string fullPath = files.fullPathForFilename(filePath);
     if (engineState.undecodable.count(fullPath) != 0) {
         return "";
     }

@@ -49,7 +49,7 @@ SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> d
                             [&](SkeletonNode& node) { return node.initWithData(data, scale); });
 }
 
-bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float scale) {
+bool SkeletonNode::initWithData(const std::shared_ptr<const SkeletonData>& data, float scale) {
     if (!data || !Node::init()) {
         return false;
     }

@@ -51,7 +51,7 @@ public:
                                                         const std::string& atlasFile);
 
     using Node::init;
-    bool initWithData(std::shared_ptr<const SkeletonData> data, float scale);
+    bool initWithData(const std::shared_ptr<const SkeletonData>& data, float scale);
 
     // --- Animation -----------------------------------------------------------------------------
 

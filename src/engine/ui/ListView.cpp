@@ -128,18 +128,14 @@ std::vector<Widget*> ListView::arrangedWidgets() const {
 
 void ListView::addChild(Node* child, int localZOrder, int tag) {
     auto* widget = dynamic_cast<Widget*>(child);
-    if (widget == nullptr) {
-        ScrollView::addChild(child, localZOrder, tag);
-    } else if (insertItem(widget, items_.size())) {
+    if (widget == nullptr || insertItem(widget, items_.size())) {
         ScrollView::addChild(child, localZOrder, tag);
     }
 }
 
 void ListView::addChild(Node* child, int localZOrder, const std::string& name) {
     auto* widget = dynamic_cast<Widget*>(child);
-    if (widget == nullptr) {
-        ScrollView::addChild(child, localZOrder, name);
-    } else if (insertItem(widget, items_.size())) {
+    if (widget == nullptr || insertItem(widget, items_.size())) {
         ScrollView::addChild(child, localZOrder, name);
     }
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "engine/base/log/Log.h"
@@ -37,6 +38,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string homeFolder() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         return home;
@@ -54,7 +56,11 @@ std::string homeFolder() {
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
+        // Loader threads read files too: the category's message keeps no buffer shared between
+        // threads, as strerror's may.
+        const int error = errno;
+        log("FileUtils: cannot open %s: %s", path.c_str(),
+            std::generic_category().message(error).c_str());
         return false;
     }
     uint8_t chunk[65536];
@@ -117,7 +123,9 @@ bool replaceFile(const uint8_t* bytes, size_t size, const std::string& path) {
         }
     }
     if (fd < 0) {
-        log("FileUtils: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+        const int error = errno;
+        log("FileUtils: cannot create %s: %s", temporary.c_str(),
+            std::generic_category().message(error).c_str());
         return false;
     }
     bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
@@ -131,7 +139,8 @@ bool replaceFile(const uint8_t* bytes, size_t size, const std::string& path) {
         error = errno;
     }
     if (!ok) {
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
+        log("FileUtils: cannot write %s: %s", path.c_str(),
+            std::generic_category().message(error).c_str());
         ::unlink(temporary.c_str());
         return false;
     }
@@ -166,6 +175,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> folders;
+    folders.reserve(paths.size());
     for (const auto& path : paths) {
         folders.push_back(withTrailingSlash(path));
     }
@@ -266,6 +276,7 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 std::string FileUtils::defaultWritablePath() {
     // The XDG rules say a relative value is invalid and must be ignored.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
         return withTrailingSlash((std::filesystem::path(xdg) / kDataFolderName).string());
@@ -275,7 +286,7 @@ std::string FileUtils::defaultWritablePath() {
         return withTrailingSlash(
             (std::filesystem::path(home) / ".local" / "share" / kDataFolderName).string());
     }
-    const std::string fallback = absoluteFolder(kDataFolderName);
+    std::string fallback = absoluteFolder(kDataFolderName);
     log("FileUtils: no home folder; saved data goes to %s", fallback.c_str());
     return fallback;
 }

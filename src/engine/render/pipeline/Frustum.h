@@ -9,7 +9,7 @@ namespace engine {
 class Frustum {
 public:
     Frustum() = default;
-    explicit Frustum(const Mat4& viewProjection);
+    explicit Frustum(const Mat4& vp);
 
     /// False only when the box lies wholly outside one plane; an empty box is outside.
     bool intersects(const AABB& box) const;

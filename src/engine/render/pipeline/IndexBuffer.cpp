@@ -44,8 +44,8 @@ IndexBuffer::~IndexBuffer() {
     }
 }
 
-bool IndexBuffer::updateIndices(const void* vertices, int count, int begin) {
-    if (vertices == nullptr || count < 0 || begin < 0 || begin + count > indexCount_) {
+bool IndexBuffer::updateIndices(const void* indices, int count, int begin) {
+    if (indices == nullptr || count < 0 || begin < 0 || begin + count > indexCount_) {
         log("ERROR IndexBuffer: %d indices at %d do not fit %d", count, begin, indexCount_);
         return false;
     }
@@ -54,10 +54,10 @@ bool IndexBuffer::updateIndices(const void* vertices, int count, int begin) {
     }
     const size_t offset = static_cast<size_t>(begin) * getSizePerIndex();
     const size_t size = static_cast<size_t>(count) * getSizePerIndex();
-    std::memcpy(shadow_.data() + offset, vertices, size);
+    std::memcpy(shadow_.data() + offset, indices, size);
     device().bindBuffer(RenderDevice::BufferTarget::ELEMENT_ARRAY, buffer_);
     device().updateBuffer(buffer_, RenderDevice::BufferTarget::ELEMENT_ARRAY, offset, size,
-                          vertices);
+                          indices);
     device().bindBuffer(RenderDevice::BufferTarget::ELEMENT_ARRAY, 0);
     return true;
 }

@@ -39,6 +39,11 @@ bool sameMaterial(const TrianglesCommand& a, const TrianglesCommand& b) {
            a.getGLProgramState() == b.getGLProgramState() && a.getBlendFunc() == b.getBlendFunc();
 }
 
+// GL takes an attribute's offset into the bound buffer as a pointer.
+const void* bufferOffset(size_t offset) {
+    return reinterpret_cast<const void*>(offset); // NOLINT(performance-no-int-to-ptr): see above
+}
+
 } // namespace
 
 Renderer* Renderer::getInstance() {
@@ -429,14 +434,11 @@ void Renderer::flushBatch() {
     using Type = RenderDevice::DataType;
     device_->enableVertexAttribs(RenderDevice::ATTRIB_FLAG_POS_COLOR_TEX);
     device_->vertexAttribPointer(RenderDevice::ATTRIB_POSITION, 3, Type::FLOAT, false,
-                                 sizeof(Vertex),
-                                 reinterpret_cast<const void*>(offsetof(Vertex, position)));
+                                 sizeof(Vertex), bufferOffset(offsetof(Vertex, position)));
     device_->vertexAttribPointer(RenderDevice::ATTRIB_COLOR, 4, Type::UNSIGNED_BYTE, true,
-                                 sizeof(Vertex),
-                                 reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                                 sizeof(Vertex), bufferOffset(offsetof(Vertex, color)));
     device_->vertexAttribPointer(RenderDevice::ATTRIB_TEX_COORD, 2, Type::FLOAT, false,
-                                 sizeof(Vertex),
-                                 reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
+                                 sizeof(Vertex), bufferOffset(offsetof(Vertex, texCoord)));
     device_->setDrawOwner(first->getOwner(), passes_.empty() ? 0 : passes_.back()->cameraFlag);
     device_->drawElements(RenderDevice::Primitive::TRIANGLES,
                           static_cast<int>(batchIndices_.size()), Type::UNSIGNED_SHORT, nullptr);

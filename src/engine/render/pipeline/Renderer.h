@@ -137,7 +137,7 @@ private:
     void dropBatchBuffers();
     void batchTriangles(const TrianglesCommand& command);
     void flushBatch();
-    void drawOverlay(uint8_t opacity, const Color4F& color);
+    void drawOverlay(uint8_t opacity, const Color4F& colour);
 
     std::unique_ptr<RenderDevice> device_;
     // In registration order: a resource made after another may depend on it.
