@@ -6,6 +6,7 @@
 // rasterising).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,15 @@
 #include "engine/render/textures/Image.h"
 
 namespace {
+
+// BENCH_ITERATIONS=N runs each benchmark for exactly N frames, so that builds can be compared
+// by counting instructions (perf stat) where the machine is too busy for steady timings.
+void inFrames(benchmark::internal::Benchmark* benchmark) {
+    if (const char* count = std::getenv("BENCH_ITERATIONS")) {
+        benchmark->Iterations(std::max(1, std::atoi(count)));
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
 
 constexpr int MODELS = 150;
 constexpr int SEGMENTS = 48;
@@ -130,8 +140,11 @@ public:
         for (int i = 0; i < MODELS; ++i) {
             engine::Sprite3D* coin = engine::Sprite3D::createWithModel(coinModel());
             coin->setScale(0.7f);
-            coin->setPosition3D(engine::Vec3(static_cast<float>(i % 15) * 2.0f - 14.0f,
-                                             static_cast<float>(i / 15) * 1.6f - 7.0f, 0.0f));
+            // Rows of fifteen.
+            const int column = i % 15;
+            const int row = i / 15;
+            coin->setPosition3D(engine::Vec3(static_cast<float>(column) * 2.0f - 14.0f,
+                                             static_cast<float>(row) * 1.6f - 7.0f, 0.0f));
             coin->setRotation3D(engine::Vec3(0, static_cast<float>(i) * 7.0f, 0));
             coin->setCullFaceEnabled(true);
             coin->setForce2DQueue(twoDQueue);
@@ -196,11 +209,7 @@ void BM_ModelsAndParticlesRecording(benchmark::State& state) {
     engine::Renderer::getInstance()->setDevice(std::move(device));
     runFrames(state, state.range(0) != 0);
 }
-BENCHMARK(BM_ModelsAndParticlesRecording)
-    ->ArgName("two_d_queue")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelsAndParticlesRecording)->ArgName("two_d_queue")->Arg(0)->Arg(1)->Apply(inFrames);
 
 void BM_ModelsAndParticlesOffscreenGL(benchmark::State& state) {
     quiet();
@@ -219,6 +228,6 @@ BENCHMARK(BM_ModelsAndParticlesOffscreenGL)
     ->ArgName("two_d_queue")
     ->Arg(0)
     ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(inFrames);
 
 } // namespace

@@ -31,6 +31,7 @@ void BM_SaveAndLoadOwnedItems(benchmark::State& state) {
     engine::Random::seed(2);
     srand48(2);
     std::vector<std::shared_ptr<tavelorn::items::Item>> items;
+    items.reserve(static_cast<size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) {
         items.push_back(tavelorn::items::ItemGenerator::createItem(80.0f));
     }

@@ -35,16 +35,21 @@ int componentSize(int type) {
 }
 
 int componentCount(const std::string& type) {
-    if (type == "SCALAR")
+    if (type == "SCALAR") {
         return 1;
-    if (type == "VEC2")
+    }
+    if (type == "VEC2") {
         return 2;
-    if (type == "VEC3")
+    }
+    if (type == "VEC3") {
         return 3;
-    if (type == "VEC4")
+    }
+    if (type == "VEC4") {
         return 4;
-    if (type == "MAT4")
+    }
+    if (type == "MAT4") {
         return 16;
+    }
     return 0;
 }
 

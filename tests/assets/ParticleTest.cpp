@@ -18,18 +18,19 @@ std::vector<std::uint8_t> unbase64(const std::string& s) {
     int bits = 0;
     for (char c : s) {
         int v;
-        if (c >= 'A' && c <= 'Z')
+        if (c >= 'A' && c <= 'Z') {
             v = c - 'A';
-        else if (c >= 'a' && c <= 'z')
+        } else if (c >= 'a' && c <= 'z') {
             v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
+        } else if (c >= '0' && c <= '9') {
             v = c - '0' + 52;
-        else if (c == '+')
+        } else if (c == '+') {
             v = 62;
-        else if (c == '/')
+        } else if (c == '/') {
             v = 63;
-        else
+        } else {
             continue;
+        }
         buffer = (buffer << 6) | static_cast<unsigned>(v);
         bits += 6;
         if (bits >= 8) {

@@ -98,7 +98,7 @@ TEST_F(DesktopHostTest, ThePresenterDecidesWhetherTheVideoWasWatched) {
     };
     for (const auto& [answers, expected] : cases) {
         rewards.clear();
-        host.setVideoPresenter([answers = answers](std::function<void(bool)> done) {
+        host.setVideoPresenter([answers = answers](const std::function<void(bool)>& done) {
             for (const bool watched : answers) {
                 done(watched);
             }

@@ -110,7 +110,7 @@ TEST_F(ItemGeneratorTest, PropertiesAreDistinctAscendingAndLifeOnlyOnceOnStrongC
         }
     }
     for (const auto& [type, count] : types) {
-        EXPECT_NEAR(count, draws / 4, draws / 20) << static_cast<int>(type);
+        EXPECT_NEAR(count, draws / 4.0, draws / 20.0) << static_cast<int>(type);
     }
     EXPECT_EQ(types.size(), 4u);
     // One 20 % chance per loop turn until it fires: at least 1 - 0.8^3 for level 3.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,7 +63,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+            << "cannot bind a loopback socket: " << std::strerror(errno);
         socklen_t size = sizeof address_;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&address_), &size);
         timeval timeout{2, 0};
@@ -134,7 +137,7 @@ TEST(NetworkThreadTest, AnswersFromTheLoopbackServer) {
         const char* alsoLogged = "";
     };
     // Answers the request as a server does, echoing its transmit timestamp.
-    const auto reply = [](Reply datagram) -> Answer {
+    const auto reply = [](const Reply& datagram) -> Answer {
         return
             [datagram](const Reply& request, const sockaddr_in& from, const TimeServerFixture& f) {
                 f.socket().send(answering(request, datagram), from);
@@ -145,7 +148,7 @@ TEST(NetworkThreadTest, AnswersFromTheLoopbackServer) {
         return datagram;
     };
     // Sent without the echo, as an old or forged reply would be.
-    const auto forged = [](Reply datagram) -> Answer {
+    const auto forged = [](const Reply& datagram) -> Answer {
         return [datagram](const Reply&, const sockaddr_in& from, const TimeServerFixture& f) {
             f.socket().send(datagram, from);
         };

@@ -6,6 +6,7 @@
 namespace {
 
 using engine::VorbisDuration;
+using namespace std::string_literals;
 
 double durationOf(const std::vector<uint8_t>& bytes) {
     return VorbisDuration::read(bytes.data(), bytes.size()).value_or(-1.0);
@@ -40,7 +41,8 @@ TEST(VorbisDuration, RejectsWhatIsNotOggVorbisAndSaysWhy) {
     for (size_t i = 28; i < 60; ++i) {
         corruptedHeader[i] ^= 0x5a;
     }
-    const std::string riff = "RIFF\x24\x00\x00\x00WAVEfmt ";
+    // The s suffix keeps the bytes after the first NUL.
+    const std::string riff = "RIFF\x24\x00\x00\x00WAVEfmt "s;
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},

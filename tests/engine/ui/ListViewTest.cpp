@@ -59,6 +59,7 @@ TEST_F(ListViewTest, ItemsStandFromTheTopWithTheirMarginsAndGravity) {
 
 TEST_F(ListViewTest, TheContainerGrowsWithItsItemsAndShrinksWhenTheyGo) {
     std::vector<ImageView*> rows;
+    rows.reserve(8);
     for (int i = 0; i < 8; ++i) {
         rows.push_back(push());
     }

@@ -109,6 +109,7 @@ std::vector<Task> Generator::sheetTasks() {
         {SheetGroup::Nature, {"gameplay_sheets_nature_0"}, 1024},
     };
     std::vector<Task> tasks;
+    tasks.reserve(sets.size());
     for (const SheetSet& set : sets) {
         tasks.push_back(
             {set.names.front(), [this, set] {
@@ -132,6 +133,7 @@ std::vector<Task> Generator::pictureTasks() {
     std::vector<PictureSpec> pictures;
     addPictures(pictures);
     std::vector<Task> tasks;
+    tasks.reserve(pictures.size());
     for (const PictureSpec& p : pictures) {
         tasks.push_back(
             {p.path, [this, p] { return writeFile(root_ / p.path, encodePng(p.make())); }});

@@ -102,7 +102,7 @@ TEST_F(RefTest, RefPtrHoldsOneReferenceThroughCopiesAndMoves) {
         EXPECT_EQ(object->getReferenceCount(), 2u);
         engine::RefPtr<Counted> moved = std::move(copy);
         EXPECT_EQ(object->getReferenceCount(), 2u);
-        EXPECT_FALSE(copy);
+        EXPECT_FALSE(copy); // NOLINT(bugprone-use-after-move): a moved-from RefPtr is empty
     }
     EXPECT_EQ(destroyed, 1);
 }

@@ -11,6 +11,7 @@ TEST(MainThreadQueueThreadTest, RunsWorkFromOtherThreadsInOrderOnDrain) {
     queue.clear();
     std::vector<int> ran;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&queue, &ran, t] {
             for (int i = 0; i < 100; ++i) {

@@ -16,6 +16,7 @@ TEST(KeyValueStoreThreadTest, ConcurrentWritersReadersAndFlushesLoseNothing) {
     {
         engine::KeyValueStore store(path);
         std::vector<std::thread> threads;
+        threads.reserve(kThreads);
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&store, t] {
                 for (int i = 0; i < kValues; ++i) {

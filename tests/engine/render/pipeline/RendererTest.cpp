@@ -122,6 +122,7 @@ TEST_F(RendererTest, EachCameraDrawsTheNodesOfItsMaskUserCamerasBeforeTheDefault
 
     const auto& calls = drawFrame();
     std::vector<std::pair<std::string, unsigned short>> seen;
+    seen.reserve(calls.size());
     for (const auto& call : calls) {
         seen.emplace_back(call.owner->getName(), call.cameraFlag);
     }

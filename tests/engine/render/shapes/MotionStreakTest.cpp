@@ -64,7 +64,7 @@ TEST_F(MotionStreakTest, RibbonIsStrokeWideAcrossTheDirectionAndFadesTowardsTheT
             // Moving along x: the edges lie one unit above and below each point.
             EXPECT_NEAR(v[i].position.y, 1.0f, 1e-5f) << fast;
             EXPECT_NEAR(v[i + 1].position.y, -1.0f, 1e-5f) << fast;
-            EXPECT_NEAR(v[i].position.x, static_cast<float>(i / 2), 1e-5f) << fast;
+            EXPECT_NEAR(v[i].position.x, static_cast<float>(i) / 2.0f, 1e-5f) << fast;
         }
         EXPECT_LT(v[0].color.a, v[8].color.a);
         EXPECT_EQ(v[8].color.r, 255);

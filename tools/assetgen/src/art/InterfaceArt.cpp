@@ -225,10 +225,10 @@ void panel(cairo_t* cr, double w, double h, double border) {
     roundedRect(cr, inset + 8, inset + 8, w - 2 * inset - 20, h - 2 * inset - 24, border * 0.4);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    for (double fx : {0.0, 1.0}) {
-        for (double fy : {0.0, 1.0}) {
-            const double x = fx ? w - inset - 4 : inset;
-            const double y = fy ? h - inset - 8 : inset;
+    for (bool right : {false, true}) {
+        for (bool bottom : {false, true}) {
+            const double x = right ? w - inset - 4 : inset;
+            const double y = bottom ? h - inset - 8 : inset;
             star(cr, x, y, border * 0.45, border * 0.2, 4, M_PI / 4);
             setColour(cr, pal::gold);
             fillOutlined(cr, 2);

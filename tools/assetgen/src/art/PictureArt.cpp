@@ -106,13 +106,14 @@ Image makeBackground() {
 
 Image makeLogo() {
     const int w = 640, h = 260;
+    const double cx = w / 2.0;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     // Laurel branches either side of the name, a thunder bolt above it.
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 9; ++i) {
             const double t = i / 8.0;
-            const double x = w / 2 + side * (290 - 40 * std::sin(M_PI * t));
+            const double x = cx + side * (290 - 40 * std::sin(M_PI * t));
             const double y = 235 - 190 * t;
             const double tangent = std::atan2(-190, side * -40 * M_PI * std::cos(M_PI * t));
             for (int leaf = -1; leaf <= 1; leaf += 2) {
@@ -126,10 +127,10 @@ Image makeLogo() {
             }
         }
     }
-    text(cr, "TAVELORN", 86, w / 2 + 4, h * 0.6 + 5, withAlpha(pal::darkBrown, 0.6), pal::darkBrown,
+    text(cr, "TAVELORN", 86, cx + 4, h * 0.6 + 5, withAlpha(pal::darkBrown, 0.6), pal::darkBrown,
          0);
-    text(cr, "TAVELORN", 86, w / 2, h * 0.6, pal::yellow, pal::darkBrown, 6);
-    bolt(cr, w / 2, 52, 90);
+    text(cr, "TAVELORN", 86, cx, h * 0.6, pal::yellow, pal::darkBrown, 6);
+    bolt(cr, cx, 52, 90);
     linearGradient(cr, 0, 6, 0, 98, {{0, pal::white}, {1, pal::yellow}});
     fillOutlined(cr, 4);
     return canvas.toImage();

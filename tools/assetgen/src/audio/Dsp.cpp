@@ -46,12 +46,12 @@ Reverb::Reverb(double roomSize, double damping, int stereoSpread)
     const int passLengths[2] = {556, 441};
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < 4; ++i) {
-            combs_[side][i].buffer.assign(
-                static_cast<std::size_t>(combLengths[i] + side * stereoSpread), 0.f);
+            const int length = combLengths[i] + side * stereoSpread;
+            combs_[side][i].buffer.assign(static_cast<std::size_t>(length), 0.f);
         }
         for (int i = 0; i < 2; ++i) {
-            passes_[side][i].buffer.assign(
-                static_cast<std::size_t>(passLengths[i] + side * stereoSpread), 0.f);
+            const int length = passLengths[i] + side * stereoSpread;
+            passes_[side][i].buffer.assign(static_cast<std::size_t>(length), 0.f);
         }
     }
 }

@@ -293,6 +293,7 @@ MusicTrack makeMusicTrack(int index) {
 
 std::vector<MusicTrack> makeMusic() {
     std::vector<MusicTrack> out;
+    out.reserve(4);
     for (int i = 0; i < 4; ++i) {
         out.push_back(makeMusicTrack(i));
     }

@@ -181,6 +181,7 @@ constexpr double D5 = 587.33, Fs5 = 739.99, A5 = 880.0, D6 = 1174.66, Fs6 = 1479
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one block per sound, read as a list.
 std::vector<Sound> makeSoundEffects() {
     std::vector<Sound> out;
     {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+// NOLINTNEXTLINE(readability-redundant-declaration): POSIX has no header that must declare it.
 extern char** environ;
 
 namespace assetgen {
@@ -88,6 +89,7 @@ bool speak(const std::string& program, const std::string& text, const SpeechStyl
     std::vector<std::string> args = {program, "--stdout", "-v",  style.voice, "-s",
                                      speed,   "-p",       pitch, "--",        text};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) {
         argv.push_back(a.data());
     }

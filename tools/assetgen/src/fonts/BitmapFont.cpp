@@ -36,6 +36,19 @@ std::uint8_t coverageAt(const Glyph& g, int x, int y) {
     return g.coverage[static_cast<std::size_t>(y) * g.w + x];
 }
 
+// The glyph's coverage widened by a disc of the outline's radius.
+int ringCoverageAt(const Glyph& g, int x, int y) {
+    int ring = 0;
+    for (int dy = -outline; dy <= outline; ++dy) {
+        for (int dx = -outline; dx <= outline; ++dx) {
+            if (dx * dx + dy * dy <= outline * outline + 1) {
+                ring = std::max<int>(ring, coverageAt(g, x + dx, y + dy));
+            }
+        }
+    }
+    return ring;
+}
+
 } // namespace
 
 bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string& pageFile,
@@ -100,6 +113,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
     Image page(pageSize, pageSize);
     const int pad = outline + 1;
     std::vector<Glyph*> order;
+    order.reserve(glyphs.size());
     for (Glyph& g : glyphs) {
         order.push_back(&g);
     }
@@ -123,14 +137,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
         for (int y = 0; y < ch; ++y) {
             for (int x = 0; x < cw; ++x) {
                 const int gx = x - pad, gy = y - pad;
-                int ring = 0;
-                for (int dy = -outline; dy <= outline; ++dy) {
-                    for (int dx = -outline; dx <= outline; ++dx) {
-                        if (dx * dx + dy * dy <= outline * outline + 1) {
-                            ring = std::max<int>(ring, coverageAt(*g, gx + dx, gy + dy));
-                        }
-                    }
-                }
+                const int ring = ringCoverageAt(*g, gx, gy);
                 const double fill = coverageAt(*g, gx, gy) / 255.0;
                 const double t =
                     g->h > 0 ? std::clamp(static_cast<double>(gy) / g->h, 0.0, 1.0) : 0;

@@ -184,6 +184,7 @@ std::vector<ModelFile> makeModels() {
         box(base, {0, 0.02f, 0.42f}, {0.2f, 0.24f, 0.06f}, gold, gold, gold); // lock plate
         MeshData lid;
         // The lid's mesh is placed relative to its hinge at the back top edge of the base.
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): the lid's underside is its inside.
         box(lid, {0, 0.13f, 0.4f}, {1.24f, 0.26f, 0.84f}, panel, panel, inside);
         box(lid, {0, 0.0f, 0.83f}, {0.16f, 0.16f, 0.05f}, gold, gold, gold); // clasp
         const int root = g.addNode("chest", -1, {0, 0, 0});

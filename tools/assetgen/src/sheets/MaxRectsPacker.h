@@ -22,7 +22,8 @@ public:
     int height() const { return height_; }
 
 private:
-    void split(const Rect& placed);
+    /// Cuts every free rectangle that overlaps the newly used one, u, into the parts outside it.
+    void split(const Rect& u);
     void prune();
 
     int width_;

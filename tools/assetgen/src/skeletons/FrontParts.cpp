@@ -1,6 +1,7 @@
 #include "skeletons/FrontParts.h"
 
 #include <cmath>
+#include <utility>
 
 #include "art/Draw.h"
 #include "skeletons/FrontRig.h"
@@ -19,7 +20,7 @@ const ItemLook& lookOf(int look) {
 
 // Mirrors what `paint` draws across the x axis when asked.
 PartPainter flipped(bool mirrored, PartPainter paint) {
-    return [mirrored, paint](cairo_t* cr) {
+    return [mirrored, paint = std::move(paint)](cairo_t* cr) {
         cairo_save(cr);
         if (mirrored) {
             cairo_scale(cr, 1, -1);

@@ -88,6 +88,7 @@ bool PartAtlas::build() {
         frames.push_back({p.region, canvas.toImage()});
     }
     std::vector<const RenderedFrame*> list;
+    list.reserve(frames.size());
     for (const RenderedFrame& f : frames) {
         list.push_back(&f);
     }
