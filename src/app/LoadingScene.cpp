@@ -135,6 +135,9 @@ bool LoadingScene::init() {
         return false;
     }
     addSearchPaths();
+    // The sheets are the longest part of the loading: they decode on the texture cache's
+    // thread while the sounds and the splash are prepared here.
+    loadImages();
     AudioSystem::instance()->load();
     scheduleUpdate();
     setGlobalZOrder(-4);
@@ -175,7 +178,6 @@ bool LoadingScene::init() {
     // The game's singletons subscribe to events and draw from the shared random source, both
     // main-thread only; the worker only reads the obstacle scenes.
     Game::instance();
-    loadImages();
     workerThread = std::thread(&LoadingScene::worker, this);
     return true;
 }
