@@ -200,7 +200,10 @@ TEST_F(TrailTest, CoversWhatIsLeftOfAVertexAndAtMostHalfAUnitAboveIt) {
         {{2.5f, -0.4f}, false}, // 0.6 above it
         {{3.0f, -5.0f}, false}, // nothing to the right of the head
         {{-50.0f, 0.0f}, true}, // far behind, on the ground
-        {{1.0f, 0.9f}, false},  // right of the tall tops, above the lower ones
+        // At a vertex's x only the lower tops ahead count: 0.4 above its top is clear, 0.6
+        // below it is under the next one.
+        {{1.0f, 0.9f}, false},
+        {{1.0f, -0.1f}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trail->checkOverlap(c.p), c.covered) << c.p.x << ", " << c.p.y;
