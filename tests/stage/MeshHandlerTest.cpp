@@ -232,6 +232,43 @@ TEST_F(MeshHandlerTest, BoxesCoverEverythingAboveAndBelowSoASegmentOutOfViewIsNo
     EXPECT_EQ(drawsOf(handler).size(), 0u) << "the visible one left the stage";
 }
 
+TEST_F(MeshHandlerTest, StripsTheBuffersCannotHoldAreCutToWhatCanBeDrawnAndSaySo) {
+    struct Case {
+        const char* name;
+        int vertices;
+        int texCoords;
+        int drawn;
+        const char* log;
+    };
+    const std::vector<Case> cases = {
+        {"longer than the buffers", 1200, 1200, 1000,
+         "strip of 1200 vertices cut to the buffer's 1000"},
+        {"fewer texture coordinates", 6, 5, 5, "strip has 6 vertices but 5 texture coordinates"},
+        {"empty", 0, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshHandler* handler = onStage();
+        ASSERT_NE(handler, nullptr);
+        const auto entity = segment(0.0f, c.vertices);
+        for (const auto& component : entity->components) {
+            static_cast<MeshComponent&>(*component).texCoords.resize(c.texCoords);
+        }
+        testsupport::LogCapture log;
+        handler->push(entity);
+        if (c.log != nullptr) {
+            EXPECT_TRUE(log.contains(c.log));
+        }
+        const auto draws = drawsOf(handler);
+        ASSERT_EQ(draws.size(), c.drawn > 0 ? 2u : 0u);
+        for (const auto& draw : draws) {
+            EXPECT_EQ(draw.count, c.drawn);
+        }
+        EXPECT_EQ(device_->getMisuseCount(), 0u);
+        handler->removeFromParent();
+    }
+}
+
 TEST_F(MeshHandlerTest, AfterAContextLossTheSameStripsAreDrawnWithRebuiltObjects) {
     // Running, and paused (a pause dialog was up when the app went to the background).
     for (const bool paused : {false, true}) {
