@@ -150,7 +150,7 @@ int GameState::getSimpleObstacle(float* outDistance, float* outHeight, int index
 }
 
 void GameState::randomizeTreasure() {
-    const long roll = lrand48() % 100;
+    const long roll = lrand48() % 100; // NOLINT(concurrency-mt-unsafe): the seeded C source
     treasurePending = static_cast<float>(roll) <= luck;
     // Drawn whether or not a chest is offered, so the shared engine's sequence does not depend
     // on the roll.

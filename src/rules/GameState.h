@@ -32,7 +32,7 @@ public:
 
     /// Generation distance: x of the last terrain point laid. Steps the world level up by at
     /// most one when it lies strictly beyond the current level's threshold; level 4 is final.
-    void setDistance(float distance);
+    void setDistance(float value);
     /// Steps the level against the stored distance as setDistance does, and returns it.
     int getLevel();
     /// The world level as it stands, without stepping.
@@ -42,7 +42,7 @@ public:
 
     /// The hero's x. Steps the hero level (1..3) like the world level and changes the music
     /// exactly when it goes from 1 to 2 and from 2 to 3.
-    void setHeroDistance(float distance);
+    void setHeroDistance(float value);
     /// Steps the hero level against the stored hero x, and returns it.
     int getHeroLevel();
     /// The hero level as it stands, without stepping.

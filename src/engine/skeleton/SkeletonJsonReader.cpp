@@ -79,8 +79,7 @@ public:
         readAnimations(*data, root);
         for (const char* part : {"ik", "transform", "path", "events"}) {
             const Json::Value* value = JsonFields::member(root, part);
-            if (value != nullptr && ((value->isArray() && !value->empty()) ||
-                                     (value->isObject() && value->size() > 0))) {
+            if (value != nullptr && (value->isArray() || value->isObject()) && !value->empty()) {
                 unsupported_.insert(part);
             }
         }

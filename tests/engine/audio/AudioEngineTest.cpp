@@ -177,7 +177,7 @@ TEST_F(AudioEngineTest, FilesThatCannotPlayGiveTheInvalidIdAndOneLogLineEach) {
         size_t engineLines = 0;
         for (const auto& line : log.lines()) {
             engineLines +=
-                line.rfind("AudioEngine: cannot", 0) == 0 && line.find(path) != line.npos;
+                line.rfind("AudioEngine: cannot", 0) == 0 && line.find(path) != std::string::npos;
         }
         EXPECT_LE(engineLines, 2u) << name << ": the reason and the refusal, once";
     }

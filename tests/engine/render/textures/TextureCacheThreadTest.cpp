@@ -30,7 +30,7 @@ protected:
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * 4 * 4, 200);
         engine::Image image;
         image.initWithRawData(pixels.data(), width, 4);
-        const std::string path = folder().file(name);
+        std::string path = folder().file(name);
         image.saveToFile(path);
         return path;
     }
