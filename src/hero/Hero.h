@@ -178,7 +178,7 @@ public:
     AudioSystem& getAudio() const { return *audio_; }
 
     using engine::Node::setPosition;
-    /// Puts the three bodies and the figures at (x, y), standing still.
+    /// Puts the three bodies and the figures at (x, y), upright, the motor stopped and braking.
     void setPosition(const engine::Vec2& position) override;
 
     void update(float dt) override;

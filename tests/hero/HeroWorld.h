@@ -1,7 +1,7 @@
 #pragma once
 
 #include <box2d/b2_body.h>
-#include <box2d/b2_chain_shape.h>
+#include <box2d/b2_edge_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -125,6 +125,9 @@ class HeroWorld : public testsupport::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
+        // A skeleton node that has lived through running frames leaves three engine objects
+        // behind (a bare one does too), so live objects are not counted here.
+        allowCachedObjects();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         savedPaths_ = files.getSearchPaths();
         savedRoot_ = files.getDefaultResourceRootPath();
@@ -142,10 +145,9 @@ protected:
         b2BodyDef def;
         def.userData = terrain->toUserData();
         ground = world->CreateBody(&def);
-        const b2Vec2 outline[2] = {{-100.0f, 0.0f}, {2000.0f, 0.0f}};
-        b2ChainShape chain;
-        chain.CreateChain(outline, 2, outline[0], outline[1]);
-        ground->CreateFixture(&chain, 0.0f);
+        b2EdgeShape edge;
+        edge.SetTwoSided(b2Vec2(-100.0f, 0.0f), b2Vec2(2000.0f, 0.0f));
+        ground->CreateFixture(&edge, 0.0f);
         scene = runScene();
         scene->addChild(WorldStepper::create(world.get(), listener.get()));
         events = std::make_unique<GameEventLog>();
@@ -178,6 +180,10 @@ protected:
     /// made before; SetUp makes the first.
     void makeHero() {
         if (hero != nullptr) {
+            // Its bodies would still name it to the contact rules.
+            world->DestroyBody(hero->getBody());
+            world->DestroyBody(hero->getPhysicsWheel());
+            world->DestroyBody(hero->getMagnetBody());
             hero->removeFromParent();
         }
         HeroSetup setup;
