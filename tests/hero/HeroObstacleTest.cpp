@@ -1,5 +1,5 @@
 // The hero running into obstacles through the real contact rules: a side hit on a plain
-// obstacle crashes him once and then lets him through immune; a slidable one is a trick when
+// obstacle crashes him once and carries him through it; a slidable one is a trick when
 // he slides under it and a crash when he does not.
 
 #include <gtest/gtest.h>
