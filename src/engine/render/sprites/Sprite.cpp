@@ -259,6 +259,13 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer->checkVisibility(transform, content.width, content.height)) {
         return;
     }
+    addQuadCommand(renderer, transform, flags);
+}
+
+void Sprite::addQuadCommand(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (renderer == nullptr || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) {
+        return;
+    }
     command_.init(getGlobalZOrder(), texture_->getName(), programState_.get(), blend_,
                   {&quad_.tl, TrianglesCommand::QUAD_INDICES, 4, 6}, transform, flags);
     command_.setOwner(this);

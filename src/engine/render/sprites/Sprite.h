@@ -87,6 +87,9 @@ protected:
     Sprite() = default;
     ~Sprite() override = default;
     void updateColor() override;
+    /// Queues the quad without asking whether the camera sees it: for kinds that cull their
+    /// own way.
+    void addQuadCommand(Renderer* renderer, const Mat4& transform, uint32_t flags);
 
 private:
     void setVertexRect(const Rect& rect);
