@@ -30,6 +30,7 @@
 #include "hero/gameobjects/GameObjectFactory.h"
 #include "hero/gameobjects/TerrainObject.h"
 #include "progression/HeroStats.h"
+#include "progression/Item.h"
 #include "progression/Prefs.h"
 #include "rules/GameState.h"
 #include "support/DirectorFixture.h"
@@ -188,6 +189,7 @@ protected:
         }
         HeroSetup setup;
         setup.stats = stats;
+        setup.equipped = equipped;
         setup.gameState = gameState;
         setup.audio = audio.get();
         hero = Hero::create(world.get(), setup);
@@ -223,6 +225,8 @@ protected:
     }
 
     std::shared_ptr<HeroStats> stats = std::make_shared<HeroStats>();
+    /// What he wears when makeHero makes him.
+    std::vector<std::shared_ptr<items::Item>> equipped;
     std::shared_ptr<GameState> gameState = std::make_shared<GameState>();
     engine::KeyValueStore store;
     std::unique_ptr<Prefs> prefs;
