@@ -18,6 +18,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "progression/MissionLoader.h"
 #include "progression/Network.h"
+#include "stage/GameLayer.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     if (!options->startScene.empty()) {
         tavelorn::LoadingScene::setStartScene(options->startScene);
     }
+    tavelorn::GameLayer::setPhysicsOverlay(options->physicsOverlay);
     if (options->headless) {
         // Half a second of splash, then the loading is waited for: the same frames every time.
         tavelorn::LoadingScene::setHoldFrames(loading_hold_frames);

@@ -8,6 +8,9 @@
 #include "engine/base/scene/Scene.h"
 #include "platform/Analytics.h"
 #include "platform/Platform.h"
+#include "stage/GameLayer.h"
+#include "ui/EndGameScene.h"
+#include "ui/HudLayer.h"
 
 namespace tavelorn {
 
@@ -23,13 +26,7 @@ GameScene* GameScene::create() {
     return engine::createObject<GameScene>();
 }
 
-bool GameScene::init() {
-    if (!Node::init()) {
-        return false;
-    }
-    Platform::hideAds();
-    Analytics::trackScene("Game Scene");
-    // Until the run's layers are on stage, the back key is the only way on: to the main menu.
+void GameScene::addBackKey() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::KEY_BACK) {
@@ -38,6 +35,26 @@ bool GameScene::init() {
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         keys, this);
+}
+
+bool GameScene::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    Platform::hideAds();
+    Analytics::trackScene("Game Scene");
+    auto* layer = GameLayer::create();
+    if (layer == nullptr) {
+        // No run without its world; the back key still leads out.
+        addBackKey();
+        return true;
+    }
+    layer->setEndGameScene([] { return EndGameScene::createScene(); });
+    addChild(layer);
+    // After the gameplay layer, so that the display is drawn over the world.
+    if (auto* hud = HudLayer::create(layer)) {
+        addChild(hud);
+    }
     return true;
 }
 

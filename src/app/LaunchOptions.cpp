@@ -74,6 +74,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--physics-overlay") {
+            options.physicsOverlay = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--seed") {
@@ -183,6 +185,7 @@ std::string LaunchOptions::usage(const std::string& program) {
            ")\n"
            "  --tap X,Y@FRAME     headless: tap window pixel X,Y (from the top left) at frame\n"
            "                      FRAME, lifting at the next; may be repeated (scripted runs)\n"
+           "  --physics-overlay   draw the physics bodies and joints over the run\n"
            "  --help              this text\n";
 }
 

@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::string timeServer;
     /// The scene the loading scene opens instead of the main menu (a SceneTable name).
     std::string startScene;
+    /// Draws the physics world's bodies and joints over the run (tuning, review pictures).
+    bool physicsOverlay = false;
     /// --tap X,Y@FRAME (headless runs): a finger on window pixel (X, Y), origin top left,
     /// pressed as frame FRAME starts and lifted as the next one starts.
     struct Tap {

@@ -26,13 +26,14 @@ TEST(LaunchOptionsTest, DefaultsStartAWindowedGame) {
     EXPECT_FALSE(options->frames);
     EXPECT_EQ(options->windowWidth, 1280);
     EXPECT_EQ(options->windowHeight, 720);
+    EXPECT_FALSE(options->physicsOverlay);
 }
 
 TEST(LaunchOptionsTest, ReadsEveryOption) {
-    auto options =
-        parse({"--headless", "--seed", "4294967295", "--frames", "600", "--data-dir", "/tmp/x",
-               "--window", "1200x900", "--fullscreen", "--screenshot", "shot.png", "--at-frame",
-               "30", "--time-server", "time.example", "--start-scene", "Settings"});
+    auto options = parse({"--headless", "--seed", "4294967295", "--frames", "600", "--data-dir",
+                          "/tmp/x", "--window", "1200x900", "--fullscreen", "--screenshot",
+                          "shot.png", "--at-frame", "30", "--time-server", "time.example",
+                          "--start-scene", "Settings", "--physics-overlay"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_TRUE(options->fullscreen);
@@ -45,6 +46,9 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->startScene, "Settings");
     EXPECT_EQ(options->screenshotFrame, 30);
     EXPECT_EQ(options->timeServer, "time.example");
+    EXPECT_TRUE(options->physicsOverlay);
+    EXPECT_NE(tavelorn::LaunchOptions::usage("tavelorn").find("--physics-overlay"),
+              std::string::npos);
 }
 
 TEST(LaunchOptionsTest, ScreenshotWithoutFrameTakesTheFirst) {
