@@ -1,0 +1,135 @@
+// The scenery of a run draws every sprite from Sprite2D's fixed pool. Measured here over long
+// generated stretches, exchanged as the gameplay layer does (pop every handler, push the next
+// segment of each stream, the popped sprites let go of at the end of that frame): the pool
+// must never run out, or plants and temples would go missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/base/math/Random.h"
+#include "engine/base/scene/Scene.h"
+#include "engine/render/sprites/Sprite2D.h"
+#include "modules/BackgroundSystem.h"
+#include "modules/GeneratorFixture.h"
+#include "modules/SegmentBuilder.h"
+#include "modules/TerrainSystem.h"
+#include "stage/ArchitectureHandler.h"
+#include "stage/NatureHandler.h"
+#include "stage/SceneryFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using copperleaf::modules::BackgroundSystem;
+using copperleaf::modules::Entity;
+using copperleaf::modules::SegmentBuilder;
+using copperleaf::modules::TerrainSystem;
+using engine::Sprite2D;
+using tavelorn::ArchitectureHandler;
+using tavelorn::NatureHandler;
+
+// The three streams as the producer makes them, from one generator.
+class Streams {
+public:
+    Streams(uint32_t seed, bool tutorial)
+        : terrain_(std::make_shared<TerrainSystem>(tutorial)),
+          near_(std::make_shared<BackgroundSystem>(0.4f)),
+          far_(std::make_shared<BackgroundSystem>(1.0f)), random_(seed) {
+        terrain_->prototype = SegmentBuilder::terrainPrototype();
+        near_->prototype = SegmentBuilder::backgroundPrototype();
+        far_->prototype = SegmentBuilder::backgroundPrototype();
+    }
+
+    struct Segments {
+        std::shared_ptr<Entity> terrain, near, far;
+    };
+
+    Segments next() {
+        Segments s;
+        s.terrain = SegmentBuilder::buildTerrain(terrain_, *rules_.state, random_);
+        s.near = SegmentBuilder::buildBackground(near_, s.terrain, random_);
+        s.far = SegmentBuilder::buildBackground(far_, s.terrain, random_);
+        return s;
+    }
+
+private:
+    copperleaf::modules::testing::ShapedRules rules_;
+    std::shared_ptr<TerrainSystem> terrain_;
+    std::shared_ptr<BackgroundSystem> near_;
+    std::shared_ptr<BackgroundSystem> far_;
+    std::mt19937 random_;
+};
+
+class SceneryPoolTest : public stagetest::SceneryFixture {};
+
+TEST_F(SceneryPoolTest, LongGeneratedRunsNeverUseUpThePool) {
+    struct Case {
+        uint32_t seed;
+        bool tutorial;
+    };
+    constexpr int exchanges = 150;
+    size_t worst = 0;
+    for (const Case c :
+         {Case{1, false}, Case{7, false}, Case{42, false}, Case{2026, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::seed(c.seed);
+        srand48(c.seed);
+        engine::Scene* scene = runScene();
+        NatureHandler* foreground = NatureHandler::create();
+        NatureHandler* nearNature = NatureHandler::create();
+        ArchitectureHandler* nearArchitecture = ArchitectureHandler::create();
+        NatureHandler* farNature = NatureHandler::create();
+        ArchitectureHandler* farArchitecture = ArchitectureHandler::create();
+        ASSERT_TRUE(foreground && nearNature && nearArchitecture && farNature && farArchitecture);
+        for (engine::Node* handler : std::vector<engine::Node*>{
+                 foreground, nearNature, nearArchitecture, farNature, farArchitecture}) {
+            scene->addChild(handler);
+        }
+        Streams streams(c.seed, c.tutorial);
+        auto push = [&] {
+            const Streams::Segments s = streams.next();
+            foreground->push(s.terrain);
+            nearNature->push(s.near);
+            nearArchitecture->push(s.near);
+            farNature->push(s.far);
+            farArchitecture->push(s.far);
+        };
+        auto pop = [&] {
+            foreground->pop();
+            nearNature->pop();
+            nearArchitecture->pop();
+            farNature->pop();
+            farArchitecture->pop();
+        };
+        frames(1);
+        Sprite2D::resetPoolPeak();
+        testsupport::LogCapture log;
+        push();
+        push();
+        frames(1);
+        size_t placed = 0;
+        for (int i = 0; i < exchanges; ++i) {
+            pop();
+            push();
+            placed += foreground->getSpriteGroups().back().size();
+            frames(1);
+        }
+        EXPECT_FALSE(log.contains("pooled sprites are in use"));
+        EXPECT_GT(placed, static_cast<size_t>(exchanges)) << "the stretch has plants at all";
+        worst = std::max(worst, Sprite2D::getPoolPeak());
+        EXPECT_LT(Sprite2D::getPoolPeak(), Sprite2D::pool_size);
+        runScene(); // the handlers go with their scene, their sprites with them
+        frames(1);
+    }
+    RecordProperty("pool_peak", static_cast<int>(worst));
+    std::printf("scenery: at most %zu of %zu pooled sprites in use at once\n", worst,
+                Sprite2D::pool_size);
+    EXPECT_EQ(Sprite2D::getPoolInUse(), 0u);
+}
+
+} // namespace
