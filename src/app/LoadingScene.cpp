@@ -165,8 +165,8 @@ bool LoadingScene::init() {
         const auto& yellow = yellow_color;
         label->setTextColor(engine::Color4B(yellow.r, yellow.g, yellow.b, yellow.a));
         // Yellow alone is lost on the pale sky of the splash; a dark brown shadow carries it.
-        const auto& brown = dark_brown_color_4b;
-        label->enableShadow(engine::Color4B(brown.r, brown.g, brown.b, brown.a),
+        const auto& shade = dark_brown_color_4b;
+        label->enableShadow(engine::Color4B(shade.r, shade.g, shade.b, shade.a),
                             engine::Size(3, -3), 0);
         label->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
         label->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
