@@ -63,17 +63,33 @@ shot gameplay 120 --start-scene Gameplay
 shot end_game 120 --start-scene EndGame
 
 # The terrain as its handler draws it comes from a picture test rather than from the game:
-# terrain_segment.png (the run's view) and terrain_segment_whole.png (end to end).
+# terrain_segment.png (the run's view) and terrain_segment_whole.png (end to end); so do the
+# hill layers with their plants, temples and fog behind a segment, scenery.png.
 stage_tests="$build/tests/stage/stage_tests"
 if [ ! -x "$stage_tests" ]; then
     echo "review-scenes.sh: no $stage_tests; the terrain pictures are not drawn" >&2
     failed=1
-elif "$stage_tests" --gtest_filter='TerrainPictureTest.*' >"$out/terrain_segment.log" 2>&1 &&
-    [ -f "$out/terrain_segment.png" ]; then
+elif "$stage_tests" --gtest_filter='TerrainPictureTest.*:SceneryPictureTest.*' \
+    >"$out/terrain_segment.log" 2>&1 &&
+    [ -f "$out/terrain_segment.png" ] && [ -f "$out/scenery.png" ]; then
     echo "$out/terrain_segment.png"
     echo "$out/terrain_segment_whole.png"
+    echo "$out/scenery.png"
 else
     echo "review-scenes.sh: terrain_segment failed, see $out/terrain_segment.log" >&2
+    failed=1
+fi
+
+# The pick-ups likewise: a collected thunder's burst beside its row of coins and an adrenaline
+# hand (collectibles_thunder_burst.png), and the treasure chest in its halo
+# (collectibles_treasure_chest.png).
+if [ -x "$stage_tests" ] &&
+    "$stage_tests" --gtest_filter='CollectiblesPictureTest.*' >"$out/collectibles.log" 2>&1 &&
+    [ -f "$out/collectibles_thunder_burst.png" ]; then
+    echo "$out/collectibles_thunder_burst.png"
+    echo "$out/collectibles_treasure_chest.png"
+else
+    echo "review-scenes.sh: the collectibles pictures failed, see $out/collectibles.log" >&2
     failed=1
 fi
 exit $failed
