@@ -7,63 +7,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Scene.h"
 #include "engine/render/sprites/Sprite2D.h"
-#include "modules/BackgroundSystem.h"
-#include "modules/GeneratorFixture.h"
-#include "modules/SegmentBuilder.h"
-#include "modules/TerrainSystem.h"
 #include "stage/ArchitectureHandler.h"
 #include "stage/NatureHandler.h"
 #include "stage/SceneryFixture.h"
+#include "stage/SceneryStreams.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-using copperleaf::modules::BackgroundSystem;
-using copperleaf::modules::Entity;
-using copperleaf::modules::SegmentBuilder;
-using copperleaf::modules::TerrainSystem;
 using engine::Sprite2D;
 using tavelorn::ArchitectureHandler;
 using tavelorn::NatureHandler;
-
-// The three streams as the producer makes them, from one generator.
-class Streams {
-public:
-    Streams(uint32_t seed, bool tutorial)
-        : terrain_(std::make_shared<TerrainSystem>(tutorial)),
-          near_(std::make_shared<BackgroundSystem>(0.4f)),
-          far_(std::make_shared<BackgroundSystem>(1.0f)), random_(seed) {
-        terrain_->prototype = SegmentBuilder::terrainPrototype();
-        near_->prototype = SegmentBuilder::backgroundPrototype();
-        far_->prototype = SegmentBuilder::backgroundPrototype();
-    }
-
-    struct Segments {
-        std::shared_ptr<Entity> terrain, near, far;
-    };
-
-    Segments next() {
-        Segments s;
-        s.terrain = SegmentBuilder::buildTerrain(terrain_, *rules_.state, random_);
-        s.near = SegmentBuilder::buildBackground(near_, s.terrain, random_);
-        s.far = SegmentBuilder::buildBackground(far_, s.terrain, random_);
-        return s;
-    }
-
-private:
-    copperleaf::modules::testing::ShapedRules rules_;
-    std::shared_ptr<TerrainSystem> terrain_;
-    std::shared_ptr<BackgroundSystem> near_;
-    std::shared_ptr<BackgroundSystem> far_;
-    std::mt19937 random_;
-};
 
 class SceneryPoolTest : public stagetest::SceneryFixture {};
 
@@ -90,9 +49,9 @@ TEST_F(SceneryPoolTest, LongGeneratedRunsNeverUseUpThePool) {
                  foreground, nearNature, nearArchitecture, farNature, farArchitecture}) {
             scene->addChild(handler);
         }
-        Streams streams(c.seed, c.tutorial);
+        stagetest::SceneryStreams streams(c.seed, c.tutorial);
         auto push = [&] {
-            const Streams::Segments s = streams.next();
+            const stagetest::SceneryStreams::Segments s = streams.next();
             foreground->push(s.terrain);
             nearNature->push(s.near);
             nearArchitecture->push(s.near);
