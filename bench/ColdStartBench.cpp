@@ -25,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+// NOLINTNEXTLINE(readability-redundant-declaration): POSIX has no header that must declare it.
 extern char** environ;
 
 namespace {
@@ -86,6 +87,7 @@ std::optional<Launch> launch(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }

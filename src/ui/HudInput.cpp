@@ -129,6 +129,7 @@ void HudInput::touchMoved(Source source, engine::Vec2 at) {
     if (swiped_) {
         return;
     }
+    // NOLINTNEXTLINE(bugprone-branch-clone): swipes without a move of their own still end it.
     if (moved.x <= -SWIPE_DISTANCE) {
         swiped_ = true;
     } else if (moved.x >= SWIPE_DISTANCE) {

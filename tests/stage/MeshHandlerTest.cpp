@@ -35,7 +35,9 @@ std::shared_ptr<Entity> segment(float x0, int vertices = 6, bool layer = true) {
         mesh.start = {x0, -0.2f * x0};
         mesh.end = {x0 + 100.0f, -0.2f * (x0 + 100.0f)};
         for (int i = 0; i < vertices; ++i) {
-            mesh.vertices.push_back({x0 + static_cast<float>(i / 2) * 5.0f, i % 2 ? -80.0f : 0.0f});
+            const int column = i / 2; // a surface and a bottom vertex each
+            mesh.vertices.push_back(
+                {x0 + static_cast<float>(column) * 5.0f, i % 2 ? -80.0f : 0.0f});
             mesh.texCoords.push_back({static_cast<float>(i), 0.0f});
         }
     };

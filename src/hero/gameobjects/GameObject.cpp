@@ -16,6 +16,7 @@ GameObject* GameObject::fromBody(b2Body* body) {
     if (body == nullptr) {
         return nullptr;
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): Box2D keeps a body's user data as an integer.
     return reinterpret_cast<GameObject*>(body->GetUserData().pointer);
 }
 

@@ -45,10 +45,9 @@ std::vector<GameControllerKeys::KeyChange> GameControllerKeys::axisMoved(SDL_Joy
     int wanted = held;
     if (std::abs(value) >= STICK_PRESS) {
         wanted = value < 0 ? -1 : 1;
-    } else if (std::abs(value) <= STICK_DEAD_ZONE) {
+    } else if (std::abs(value) <= STICK_DEAD_ZONE || (held != 0 && (value < 0) != (held < 0))) {
+        // Inside the dead zone, or between the zones but on the other side: let go.
         wanted = 0;
-    } else if (held != 0 && (value < 0) != (held < 0)) {
-        wanted = 0; // between the zones but on the other side: let go
     }
     std::vector<KeyChange> changes;
     if (wanted != held) {
