@@ -126,8 +126,8 @@ class HeroWorld : public testsupport::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        // A skeleton node that has lived through running frames leaves three engine objects
-        // behind (a bare one does too), so live objects are not counted here.
+        // A motion streak or a particle system that has run a frame leaves three engine
+        // objects behind, so live objects are not counted here.
         allowCachedObjects();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         savedPaths_ = files.getSearchPaths();
