@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -445,6 +446,102 @@ TEST_F(ObstaclesHandlerTest, HideSwitchesSpritesAndModelsApart) {
     handler_->hide3D(true);
     EXPECT_TRUE(nodes[0]->isVisible());
     EXPECT_TRUE(nodes[1]->isVisible());
+}
+
+TEST_F(ObstaclesHandlerTest, TwoOverlappingKillerBodiesDoNotPushEachOtherApart) {
+    std::vector<engine::Node*> nodes;
+    std::vector<b2Body*> bodies;
+    const auto shape = [](const char* name, const char* type) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "type": 2, "awake": true, "gravityScale": 0,
+               "fixture": [{"density": 1, "polygon": {"vertices": {"x": [-1, 1, 1, -1],
+                                                                  "y": [-1, -1, 1, 1]}}}],
+               "customProperties": [{"name": "obstacle_type", "string": ")" +
+               type + R"("}]})";
+    };
+    for (const char* type : {"killer", "slidable_killer"}) {
+        SCOPED_TRACE(type);
+        const std::string json =
+            R"({"body": [)" + shape("a", type) + ", " + shape("b", type) + "]}";
+        auto loader = readScene(json.c_str(), nodes, bodies);
+        ASSERT_EQ(loader->getBodies().size(), 2u);
+        step(30);
+        for (b2Body* body : loader->getBodies()) {
+            EXPECT_NEAR(body->GetPosition().x, 0.0f, 1e-4f);
+            EXPECT_NEAR(body->GetPosition().y, 0.0f, 1e-4f);
+            world_->DestroyBody(body);
+        }
+    }
+}
+
+TEST_F(ObstaclesHandlerTest, RideOnsAndCatapultsCarryTheirGameObjectsAndSprites) {
+    const std::string catapultScene = R"({"body": [{"name": "arm", "type": 0,
+        "position": {"x": 30, "y": 4}, "fixture": [{"sensor": true,
+        "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [0, 0, 1, 1]}}}],
+        "customProperties": [{"name": "obstacle_type", "string": "catapult"}]}]})";
+    const std::string horseScene = R"({"body": [{"name": "mark", "type": 0,
+        "position": {"x": 40, "y": -2},
+        "customProperties": [{"name": "obstacle_type", "string": "horse"}]}]})";
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        int code;       // of the game object on every body made
+        size_t bodies;  // made
+        size_t sprites; // made, with the handler's camera mask
+        float x, y;     // where the main body is
+    };
+    std::vector<engine::Node*> nodes;
+    std::vector<b2Body*> bodies;
+    const std::vector<Case> cases = {
+        {"catapult of its own",
+         [&] {
+             handler_->push(segment({}, {{10, 2, -1}}));
+         },
+         2, 1, 1, 10, 2},
+        {"catapult on a scene body", [&] { readScene(catapultScene.c_str(), nodes, bodies); }, 2, 1,
+         1, 30, 4},
+        {"glider",
+         [&] {
+             handler_->push(segment({}, {}, {{10, 2, 2}}));
+         },
+         16, 1, 1, 10, 2.01f},
+        {"horse",
+         [&] {
+             handler_->push(segment({}, {}, {{10, 2, 1}}));
+         },
+         3, 3, 3, 10, 4.62f},
+        {"horse at a scene body", [&] { readScene(horseScene.c_str(), nodes, bodies); }, 3, 3, 3,
+         40, 0.62f},
+    };
+    handler_->setCameraMask(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<b2Body*> before;
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+            before.push_back(body);
+        }
+        const size_t children = handler_->getChildrenCount();
+        c.place();
+        std::vector<b2Body*> made;
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+            const gameobjects::GameObject* object = gameobjects::GameObject::fromBody(body);
+            if (std::find(before.begin(), before.end(), body) == before.end() && object) {
+                made.push_back(body);
+                EXPECT_EQ(object->getEntityType(), c.code);
+            }
+        }
+        ASSERT_EQ(made.size(), c.bodies);
+        const std::vector<engine::Node*> all = handler_->getChildren();
+        ASSERT_EQ(all.size() - children, c.sprites);
+        for (size_t i = children; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->getCameraMask(), 4);
+        }
+        const bool found = std::any_of(made.begin(), made.end(), [&](b2Body* body) {
+            return std::abs(body->GetPosition().x - c.x) < 1e-3f &&
+                   std::abs(body->GetPosition().y - c.y) < 1e-3f;
+        });
+        EXPECT_TRUE(found) << "the main body at (" << c.x << ", " << c.y << ")";
+    }
 }
 
 // The reserved sizes hold what generated runs put on stage: two segments at a time, the
