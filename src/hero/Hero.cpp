@@ -159,7 +159,7 @@ bool Hero::init(b2World* world, HeroSetup setup) {
 Hero::~Hero() {
     events::unsubscribeGameEvents(listener_);
     unscheduleAllCallbacks();
-    // The machines go before the figures their states point at are let go of.
+    // The states act on the hero: they go while he is still whole.
     navigation_.reset();
     abilities_.reset();
     powers_.reset();
