@@ -11,9 +11,11 @@ namespace engine {
 /// The game's sound output: plays Ogg Vorbis files once or looped, each play known by an
 /// integer audio ID, with finish callbacks and group limits.
 ///
-/// Backends: the SDL2_mixer one plays through the default output device; the silent one plays
-/// nothing but keeps the same IDs, durations (read from the files) and callbacks, with time
-/// advanced only by update(), so headless runs and tests are deterministic. SDL (the default)
+/// Backends: the SDL2_mixer one plays through the default output device, decoding effects at
+/// load and music (files longer than SdlAudioBackend::STREAM_LONGER_THAN) while it plays, so
+/// preloading music is cheap; the silent one plays nothing but keeps the same IDs, durations
+/// (read from the files) and callbacks, with time advanced only by update(), so headless runs
+/// and tests are deterministic. SDL (the default)
 /// falls back to silent, with a log line, when there is no audio device. The backend starts on
 /// first use and again after end().
 ///

@@ -41,17 +41,20 @@ std::set<SDL_AudioDeviceID> runningDevices() {
 
 } // namespace
 
-SdlAudioBackend::SdlAudioBackend(EndedHandler onEnded, DeviceRemovedHandler onDeviceRemoved)
-    : onEnded_(std::move(onEnded)), onDeviceRemoved_(std::move(onDeviceRemoved)) {
+SdlAudioBackend::SdlAudioBackend(EndedHandler onEnded, DeviceRemovedHandler onDeviceRemoved,
+                                 double streamLongerThan)
+    : onEnded_(std::move(onEnded)), onDeviceRemoved_(std::move(onDeviceRemoved)),
+      streamLongerThan_(streamLongerThan) {
     for (auto& channel : channels_) {
         channel.backend = this;
     }
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(EndedHandler onEnded,
-                                                       DeviceRemovedHandler onDeviceRemoved) {
+                                                       DeviceRemovedHandler onDeviceRemoved,
+                                                       double streamLongerThan) {
     std::unique_ptr<SdlAudioBackend> backend(
-        new SdlAudioBackend(std::move(onEnded), std::move(onDeviceRemoved)));
+        new SdlAudioBackend(std::move(onEnded), std::move(onDeviceRemoved), streamLongerThan));
     if (!backend->openDevice()) {
         return nullptr;
     }
@@ -85,6 +88,14 @@ bool SdlAudioBackend::openDevice() {
     }
     bytesPerFrame_ = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     bytesPerSecond_ = static_cast<double>(rate) * bytesPerFrame_;
+    outputRate_ = rate;
+    outputChannels_ = channels;
+    silence_.assign(static_cast<size_t>(output_buffer_frames) * bytesPerFrame_, 0);
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    if (silentChunk_ == nullptr) {
+        log("AudioEngine: cannot make the chunk streamed sounds play on: %s", Mix_GetError());
+        return false;
+    }
     for (SDL_AudioDeviceID id : runningDevices()) {
         if (before.count(id) == 0) {
             deviceId_ = id;
@@ -107,6 +118,9 @@ SdlAudioBackend::~SdlAudioBackend() {
         // Halting removes the channel effects under the mixer's lock, so no effect runs after.
         Mix_HaltChannel(-1);
         unloadAll();
+        if (silentChunk_ != nullptr) {
+            Mix_FreeChunk(silentChunk_);
+        }
         Mix_CloseAudio();
     }
     if (sdlStarted_) {
@@ -116,51 +130,78 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 bool SdlAudioBackend::load(const std::string& fullPath) {
-    if (chunks_.count(fullPath) != 0) {
+    if (sounds_.count(fullPath) != 0) {
         return true;
     }
-    const std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(
+        FileUtils::getInstance().getDataFromFile(fullPath));
     // Checked first so that both backends accept exactly the same files.
     std::string error;
-    if (!VorbisDuration::read(bytes.data(), bytes.size(), &error)) {
+    const auto seconds = VorbisDuration::read(bytes->data(), bytes->size(), &error);
+    if (!seconds) {
         log("AudioEngine: cannot decode \"%s\": %s", fullPath.c_str(), error.c_str());
         return false;
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = source == nullptr ? nullptr : Mix_LoadWAV_RW(source, 1);
-    if (chunk == nullptr) {
+    Sound sound;
+    sound.seconds = *seconds;
+    if (*seconds > streamLongerThan_) {
+        // Opened once here so that a file that cannot stream is refused now, not when played.
+        if (VorbisStream::open(bytes, outputRate_, outputChannels_, &error)) {
+            sound.file = std::move(bytes);
+            sounds_[fullPath] = std::move(sound);
+            return true;
+        }
+        log("AudioEngine: cannot stream \"%s\" (%s), decoding it whole", fullPath.c_str(),
+            error.c_str());
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    sound.chunk = source == nullptr ? nullptr : Mix_LoadWAV_RW(source, 1);
+    if (sound.chunk == nullptr) {
         log("AudioEngine: cannot decode \"%s\": %s", fullPath.c_str(), Mix_GetError());
         return false;
     }
     // An empty pass would make the mixer's endless loop spin on the audio thread.
-    if (chunk->alen < bytesPerFrame_ || bytesPerFrame_ == 0) {
+    if (sound.chunk->alen < bytesPerFrame_ || bytesPerFrame_ == 0) {
         log("AudioEngine: cannot decode \"%s\": no audio samples", fullPath.c_str());
-        Mix_FreeChunk(chunk);
+        Mix_FreeChunk(sound.chunk);
         return false;
     }
-    chunks_[fullPath] = chunk;
+    sound.seconds = sound.chunk->alen / bytesPerSecond_;
+    sounds_[fullPath] = std::move(sound);
     return true;
 }
 
 void SdlAudioBackend::unload(const std::string& fullPath) {
-    const auto found = chunks_.find(fullPath);
-    if (found == chunks_.end()) {
+    const auto found = sounds_.find(fullPath);
+    if (found == sounds_.end()) {
         return;
     }
-    Mix_FreeChunk(found->second);
-    chunks_.erase(found);
+    if (found->second.chunk != nullptr) {
+        Mix_FreeChunk(found->second.chunk);
+    }
+    sounds_.erase(found);
 }
 
 void SdlAudioBackend::unloadAll() {
-    for (auto& [path, chunk] : chunks_) {
-        Mix_FreeChunk(chunk);
+    for (auto& [path, sound] : sounds_) {
+        if (sound.chunk != nullptr) {
+            Mix_FreeChunk(sound.chunk);
+        }
     }
-    chunks_.clear();
+    sounds_.clear();
 }
 
 double SdlAudioBackend::duration(const std::string& fullPath) const {
-    const auto found = chunks_.find(fullPath);
-    return found == chunks_.end() ? 0.0 : found->second->alen / bytesPerSecond_;
+    const auto found = sounds_.find(fullPath);
+    return found == sounds_.end() ? 0.0 : found->second.seconds;
+}
+
+size_t SdlAudioBackend::heldBytes() const {
+    size_t total = 0;
+    for (const auto& [path, sound] : sounds_) {
+        total += sound.chunk != nullptr ? sound.chunk->alen : sound.file->size();
+    }
+    return total;
 }
 
 int SdlAudioBackend::freeChannel() {
@@ -178,9 +219,19 @@ int SdlAudioBackend::freeChannel() {
 }
 
 bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop, float volume) {
-    const auto found = chunks_.find(fullPath);
-    if (found == chunks_.end()) {
+    const auto found = sounds_.find(fullPath);
+    if (found == sounds_.end()) {
         return false;
+    }
+    const Sound& sound = found->second;
+    std::unique_ptr<VorbisStream> stream;
+    if (sound.file) {
+        std::string error;
+        stream = VorbisStream::open(sound.file, outputRate_, outputChannels_, &error);
+        if (!stream) {
+            log("AudioEngine: cannot play \"%s\": %s", fullPath.c_str(), error.c_str());
+            return false;
+        }
     }
     const int index = freeChannel();
     if (index < 0) {
@@ -192,16 +243,19 @@ bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop,
     channel.owner = audioId;
     channel.loop = loop;
     channel.ended = false;
-    channel.passBytes = found->second->alen;
+    channel.passBytes = sound.chunk != nullptr ? sound.chunk->alen : 0;
     channel.position = 0;
+    channel.stream = std::move(stream);
+    Mix_Chunk* chunk = sound.chunk != nullptr ? sound.chunk : silentChunk_;
     Mix_Volume(index, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     // Registered before the channel starts, so that the effect sees every byte it plays.
     Mix_UnregisterAllEffects(index);
     if (Mix_RegisterEffect(index, &SdlAudioBackend::mixChannel, nullptr, &channel) == 0 ||
-        Mix_PlayChannel(index, found->second, -1) != index) {
+        Mix_PlayChannel(index, chunk, -1) != index) {
         log("AudioEngine: cannot play \"%s\": %s", fullPath.c_str(), Mix_GetError());
         Mix_HaltChannel(index);
         channel.owner = -1;
+        channel.stream.reset();
         return false;
     }
     channelOfVoice_[audioId] = index;
@@ -216,6 +270,8 @@ void SdlAudioBackend::stop(int audioId) {
     const int index = found->second;
     channelOfVoice_.erase(found);
     Mix_HaltChannel(index);
+    // Halted under the mixer's lock: the effect no longer runs, so the stream can go.
+    channels_[index].stream.reset();
     channels_[index].owner = -1;
 }
 
@@ -272,8 +328,22 @@ void SdlAudioBackend::mixChannel(int, void* stream, int length, void* userdata) 
         std::memset(bytes, 0, total);
         return;
     }
-    const uint32_t pass = channel->passBytes.load();
-    uint32_t position = channel->position.load();
+    if (channel->stream) {
+        channel->backend->mixStream(*channel, bytes, total);
+    } else {
+        channel->backend->mixChunk(*channel, bytes, total);
+    }
+}
+
+void SdlAudioBackend::endPass(Channel& channel, uint8_t* rest, uint32_t restBytes) const {
+    std::memset(rest, 0, restBytes);
+    channel.ended = true;
+    postEnded(channel.owner.load());
+}
+
+void SdlAudioBackend::mixChunk(Channel& channel, uint8_t* bytes, uint32_t total) const {
+    const uint32_t pass = channel.passBytes.load();
+    uint32_t position = channel.position.load();
     uint32_t done = 0;
     while (done < total) {
         const uint32_t toPassEnd = pass - position;
@@ -283,15 +353,34 @@ void SdlAudioBackend::mixChannel(int, void* stream, int length, void* userdata) 
         }
         done += toPassEnd;
         position = 0;
-        if (!channel->loop.load()) {
-            std::memset(bytes + done, 0, total - done);
+        if (!channel.loop.load()) {
             position = pass;
-            channel->ended = true;
-            channel->backend->postEnded(channel->owner.load());
+            endPass(channel, bytes + done, total - done);
             break;
         }
     }
-    channel->position = position;
+    channel.position = position;
+}
+
+void SdlAudioBackend::mixStream(Channel& channel, uint8_t* bytes, uint32_t total) const {
+    uint32_t position = channel.position.load();
+    uint32_t done = 0;
+    while (done < total) {
+        const auto got = static_cast<uint32_t>(channel.stream->read(bytes + done, total - done));
+        done += got;
+        position += got;
+        if (done == total) {
+            break;
+        }
+        // The pass is over. One that gave nothing (a file damaged past its headers) ends the
+        // voice even when looping, or the mixer would spin here.
+        if (!channel.loop.load() || position == 0 || !channel.stream->rewind()) {
+            endPass(channel, bytes + done, total - done);
+            break;
+        }
+        position = 0;
+    }
+    channel.position = position;
 }
 
 int SdlAudioBackend::watchEvents(void* userdata, SDL_Event* event) {

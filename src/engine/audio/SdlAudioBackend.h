@@ -7,24 +7,33 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VorbisStream.h"
 
 struct Mix_Chunk;
 union SDL_Event;
 
 namespace engine {
 
-/// Plays through SDL2_mixer on the default output device: each file is decoded once into a
-/// chunk, each voice takes a mixer channel (the count grows as needed, up to MAX_CHANNELS).
+/// Plays through SDL2_mixer on the default output device; each voice takes a mixer channel (the
+/// count grows as needed, up to MAX_CHANNELS). Files up to `streamLongerThan` seconds (effects)
+/// are decoded once into a chunk; longer ones (music) keep only their compressed bytes and are
+/// decoded while they play, by a VorbisStream per voice, so that loading them costs no decoding
+/// and their samples take no memory.
 ///
 /// Every voice is mixed as an endless loop while a per-channel effect counts its bytes, so
 /// switching looping off takes effect exactly at the end of the current pass, where the effect
-/// silences the channel and reports the end. That effect runs on SDL's audio thread; it only
-/// touches its channel's atomics and posts the end to the MainThreadQueue.
+/// silences the channel and reports the end. A streamed voice loops a silent chunk whose
+/// samples its effect replaces with the decoded ones. That effect runs on SDL's audio thread; it
+/// touches its channel's atomics and stream, and posts the end to the MainThreadQueue; the main
+/// thread changes a channel's stream only while the channel is halted.
 class SdlAudioBackend : public AudioBackend {
 public:
     static constexpr int MAX_CHANNELS = 128;
+    /// The longest effect, in seconds; the shortest music track is several times longer.
+    static constexpr double STREAM_LONGER_THAN = 10.0;
 
     /// Called on the main thread when SDL reports a removed output device.
     using DeviceRemovedHandler = std::function<void()>;
@@ -32,7 +41,8 @@ public:
     /// Opens the default output device; null, with the reason logged, when SDL's audio or the
     /// device is unavailable.
     static std::unique_ptr<SdlAudioBackend> open(EndedHandler onEnded,
-                                                 DeviceRemovedHandler onDeviceRemoved);
+                                                 DeviceRemovedHandler onDeviceRemoved,
+                                                 double streamLongerThan = STREAM_LONGER_THAN);
     /// Stops every voice, frees the chunks and closes the device.
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -53,7 +63,17 @@ public:
     void update(double) override {}
     bool deviceLost() const override;
 
+    /// Bytes held for the loaded files: samples of the decoded ones, the streamed ones' files.
+    size_t heldBytes() const;
+
 private:
+    // A loaded file: decoded whole (chunk) or kept compressed (file) to be streamed.
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        VorbisStream::Bytes file;
+        double seconds = 0.0;
+    };
+
     // Written by the main thread before the channel's effect is registered, then shared with
     // the audio thread until the channel is halted.
     struct Channel {
@@ -63,18 +83,25 @@ private:
         std::atomic<bool> ended{false};
         std::atomic<uint32_t> passBytes{0};
         std::atomic<uint32_t> position{0};
+        // A streamed voice's decoder; null for a chunk.
+        std::unique_ptr<VorbisStream> stream;
     };
 
-    SdlAudioBackend(EndedHandler onEnded, DeviceRemovedHandler onDeviceRemoved);
+    SdlAudioBackend(EndedHandler onEnded, DeviceRemovedHandler onDeviceRemoved,
+                    double streamLongerThan);
     bool openDevice();
     int freeChannel();
     void postEnded(int audioId) const;
+    void endPass(Channel& channel, uint8_t* rest, uint32_t restBytes) const;
+    void mixChunk(Channel& channel, uint8_t* bytes, uint32_t total) const;
+    void mixStream(Channel& channel, uint8_t* bytes, uint32_t total) const;
 
     static void mixChannel(int channel, void* stream, int length, void* userdata);
     static int watchEvents(void* userdata, SDL_Event* event);
 
     const EndedHandler onEnded_;
     const DeviceRemovedHandler onDeviceRemoved_;
+    const double streamLongerThan_;
     bool sdlStarted_ = false;
     bool mixerOpen_ = false;
     bool watching_ = false;
@@ -82,7 +109,12 @@ private:
     double bytesPerSecond_ = 0.0;
     uint32_t bytesPerFrame_ = 0;
     int allocatedChannels_ = 0;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    int outputRate_ = 0;
+    int outputChannels_ = 0;
+    // The silence streamed voices loop: one output buffer long.
+    std::vector<uint8_t> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;
+    std::map<std::string, Sound> sounds_;
     std::map<int, int> channelOfVoice_;
     std::array<Channel, MAX_CHANNELS> channels_;
 };

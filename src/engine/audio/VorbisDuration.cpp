@@ -1,53 +1,10 @@
 #include "engine/audio/VorbisDuration.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <vorbis/vorbisfile.h>
+#include "engine/audio/OggMemoryFile.h"
 
 namespace engine {
 
 namespace {
-
-struct MemoryFile {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source) {
-    auto* file = static_cast<MemoryFile*>(source);
-    if (size == 0) {
-        return 0;
-    }
-    const size_t items = std::min(count, (file->size - file->pos) / size);
-    std::memcpy(out, file->data + file->pos, items * size);
-    file->pos += items * size;
-    return items;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* file = static_cast<MemoryFile*>(source);
-    const auto size = static_cast<ogg_int64_t>(file->size);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = static_cast<ogg_int64_t>(file->pos);
-    } else if (whence == SEEK_END) {
-        base = size;
-    } else if (whence != SEEK_SET) {
-        return -1;
-    }
-    // Offsets come from page headers of the file itself, so guard the sum against overflow.
-    if ((offset > 0 && base > size - offset) || base + offset < 0) {
-        return -1;
-    }
-    file->pos = static_cast<size_t>(base + offset);
-    return 0;
-}
-
-long tellMemory(void* source) {
-    return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
-}
 
 const char* describe(int code) {
     switch (code) {
@@ -77,10 +34,9 @@ std::optional<double> VorbisDuration::read(const uint8_t* data, size_t size, std
         setError(error, "empty file");
         return std::nullopt;
     }
-    MemoryFile file{data, size, 0};
-    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggMemoryFile file{data, size, 0};
     OggVorbis_File vorbis;
-    const int opened = ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks);
+    const int opened = ov_open_callbacks(&file, &vorbis, nullptr, 0, OggMemoryFile::callbacks);
     if (opened != 0) {
         setError(error, describe(opened));
         return std::nullopt;

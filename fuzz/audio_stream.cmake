@@ -1,0 +1,1 @@
+tavelorn_add_fuzzer(audio_stream SOURCES audio_stream.cpp LIBS tavelorn_engine_audio)
