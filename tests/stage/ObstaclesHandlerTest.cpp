@@ -85,7 +85,8 @@ protected:
             ASSERT_NE(engine::Sprite3D::create(model), nullptr) << model;
         }
         engine::AutoreleasePool::getInstance().clear();
-        DirectorFixture::SetUp();
+        // Only the count of live objects starts again; the rest of SetUp has run.
+        DirectorFixture::SetUp(); // NOLINT(bugprone-parent-virtual-call)
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
             "gameplay_sheets_0.plist"));
         scene_ = runScene();

@@ -106,7 +106,8 @@ protected:
             engine::Sprite3D::create(model);
         }
         director()->runHeadless(1);
-        DirectorFixture::SetUp();
+        // Only the count of live objects starts again; the rest of SetUp has run.
+        DirectorFixture::SetUp(); // NOLINT(bugprone-parent-virtual-call)
     }
 
     std::unique_ptr<b2World> world_ = std::make_unique<b2World>(b2Vec2(0.0f, -20.0f));
