@@ -9,6 +9,24 @@
 #include "engine/render/pipeline/Camera.h"
 #include "engine/render/pipeline/Renderer.h"
 
+// Under AddressSanitizer a free slot is poisoned, so that a sprite used after its release is
+// caught as it would be on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVELORN_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVELORN_POOL_ASAN 1
+#endif
+#endif
+#ifdef TAVELORN_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define TAVELORN_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define TAVELORN_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define TAVELORN_POISON(address, size) ((void)(address), (void)(size))
+#define TAVELORN_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace engine {
 
 namespace {
@@ -28,6 +46,7 @@ struct Pool {
             // Handed out from slot 0 upwards.
             free[i] = static_cast<uint16_t>(Sprite2D::pool_size - 1 - i);
         }
+        TAVELORN_POISON(slots.data(), sizeof(slots));
     }
 
     std::size_t inUse() const { return Sprite2D::pool_size - freeCount; }
@@ -57,6 +76,7 @@ void* Sprite2D::operator new(std::size_t size) noexcept {
     }
     const uint16_t slot = p.free[--p.freeCount];
     p.peak = std::max(p.peak, p.inUse());
+    TAVELORN_UNPOISON(p.slots[slot].data(), sizeof(Sprite2D));
     return p.slots[slot].data();
 }
 
@@ -68,6 +88,7 @@ void Sprite2D::operator delete(void* memory) noexcept {
     const auto* first = p.slots.front().data();
     const auto offset = static_cast<std::size_t>(static_cast<unsigned char*>(memory) - first);
     p.free[p.freeCount++] = static_cast<uint16_t>(offset / sizeof(Sprite2D));
+    TAVELORN_POISON(memory, sizeof(Sprite2D));
     p.exhaustionLogged = false;
 }
 

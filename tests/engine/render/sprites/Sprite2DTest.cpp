@@ -62,6 +62,17 @@ TEST_F(Sprite2DTest, ThePoolGivesOutItsSlotsAndNoMoreThenTakesThemBack) {
     EXPECT_EQ(Sprite2D::getPoolPeak(), before);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(Sprite2DTest, UnderAddressSanitizerASpriteUsedAfterItsReleaseIsCaught) {
+    Sprite2D* sprite = Sprite2D::createWithSpriteFrameName("plant.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->retain();
+    frames(1);
+    sprite->release();
+    EXPECT_DEATH(sprite->setPosition(1, 2), "use-after-poison");
+}
+#endif
+
 TEST_F(Sprite2DTest, AnUnknownFrameGivesNoSpriteAndKeepsNoSlot) {
     const size_t before = Sprite2D::getPoolInUse();
     testsupport::LogCapture log;
