@@ -107,5 +107,23 @@ TEST_F(HeroRunTest, BeingPushedBackForFourSecondsOfRunningIsACrash) {
     EXPECT_EQ(navigation(), CrashState::code);
 }
 
+TEST_F(HeroRunTest, PlacingHimMovesHisBodiesAndTheFigureShown) {
+    hero->setPosition(30.0f, 5.0f);
+    for (b2Body* body : {hero->getBody(), hero->getPhysicsWheel(), hero->getMagnetBody()}) {
+        EXPECT_EQ(body->GetPosition(), b2Vec2(30.0f, 5.0f));
+        EXPECT_TRUE(body->IsEnabled());
+    }
+    EXPECT_EQ(hero->getPhysicsJoint()->GetMotorSpeed(), 0.0f);
+    EXPECT_EQ(hero->getPhysicsJoint()->GetMaxMotorTorque(), 9000.0f) << "braking";
+    const float below = hero->getRunningSkeleton()->getBoundingBox().size.height / 2.0f;
+    // Under the body's centre of mass, which the feet pull down and forward.
+    const b2Vec2 centre = hero->getBody()->GetWorldCenter();
+    EXPECT_NEAR(hero->getPosition().x, centre.x, 1e-4f);
+    EXPECT_NEAR(hero->getPosition().y, centre.y - below, 1e-4f) << "the pushing figure";
+    EXPECT_EQ(hero->getPushSkeleton()->getPosition(), hero->getPosition());
+    startRunning();
+    EXPECT_EQ(hero->getPosition(), hero->getRunningSkeleton()->getPosition());
+}
+
 } // namespace
 } // namespace tavelorn::testing
