@@ -42,7 +42,9 @@
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/CollectiblesHandler.h"
 #include "stage/MeshHandler.h"
+#include "stage/ObstaclesHandler.h"
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
 #include "stage/StoneHandler.h"
@@ -165,14 +167,24 @@ bool GameLayer::initNodes() {
         return false;
     }
     addChild(terrain_, 1);
-    // The collectibles handler goes on the terrain here, at z 2, once it exists.
+    collectibles_ = CollectiblesHandler::createWithWorld(world_.get());
+    if (collectibles_ == nullptr) {
+        engine::log("GameLayer: no collectibles handler, no run");
+        return false;
+    }
+    terrain_->addChild(collectibles_, 2);
     hero_ = Hero::create(world_.get());
     if (hero_ == nullptr) {
         engine::log("GameLayer: no hero, no run");
         return false;
     }
     terrain_->addChild(hero_, 5);
-    // The obstacles handler (world and hero) goes on the terrain here, at z 3, once it exists.
+    obstacles_ = ObstaclesHandler::createWithWorld(world_.get(), hero_);
+    if (obstacles_ == nullptr) {
+        engine::log("GameLayer: no obstacles handler, no run");
+        return false;
+    }
+    terrain_->addChild(obstacles_, 3);
     stone_ = StoneHandler::create(hero_);
     if (stone_ == nullptr) {
         engine::log("GameLayer: no boulder, no run");
@@ -281,7 +293,9 @@ void GameLayer::push() {
     physicsHandler_->push(terrain);
     // The foreground nature handler takes the segment here.
     stone_->push(terrain);
-    // The obstacles, collectibles and checkpoints handlers take the segment here.
+    obstacles_->push(terrain);
+    collectibles_->push(terrain);
+    // The checkpoints handler takes the segment here.
     // With the tutorial on, its handler takes its first segment here.
 
     if (!heroPlaced_) {
@@ -309,7 +323,9 @@ void GameLayer::push() {
 void GameLayer::pop() {
     terrain_->pop();
     physicsHandler_->pop();
-    // The foreground nature, obstacles and collectibles handlers pop here.
+    // The foreground nature handler pops here.
+    obstacles_->pop();
+    collectibles_->pop();
     stone_->pop();
     // The checkpoints handler pops here, then the near and far background, nature and
     // architecture handlers.

@@ -28,9 +28,11 @@ class Scene;
 
 namespace tavelorn {
 
+class CollectiblesHandler;
 class ContactListener;
 class Hero;
 class MeshHandler;
+class ObstaclesHandler;
 class PhysicsHandler;
 class PhysicsOverlay;
 class StoneHandler;
@@ -100,6 +102,8 @@ public:
     Hero* getHero() const { return hero_; }
     MeshHandler* getTerrain() const { return terrain_; }
     StoneHandler* getStone() const { return stone_; }
+    ObstaclesHandler* getObstacles() const { return obstacles_; }
+    CollectiblesHandler* getCollectibles() const { return collectibles_; }
     PhysicsHandler* getPhysicsHandler() const { return physicsHandler_.get(); }
     copperleaf::modules::SystemWorker* getWorker() const { return worker_.get(); }
     engine::Camera* getCamera() const { return camera_; }
@@ -162,8 +166,8 @@ private:
     MeshHandler* terrain_ = nullptr;
     // The foreground, near and far nature handlers go here once they exist.
     // The near and far architecture handlers go here once they exist.
-    // The obstacles handler goes here once it exists.
-    // The collectibles handler goes here once it exists.
+    ObstaclesHandler* obstacles_ = nullptr;
+    CollectiblesHandler* collectibles_ = nullptr;
     // The near and far background handlers go here once they exist.
     StoneHandler* stone_ = nullptr;
     std::unique_ptr<b2World> world_;

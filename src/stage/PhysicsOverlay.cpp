@@ -13,7 +13,7 @@ namespace tavelorn {
 
 namespace {
 
-constexpr float fill_alpha = 0.35f;
+constexpr float fill_alpha = 0.15f;
 constexpr float axis_length = 0.5f;
 constexpr float two_pi = 6.28318530717959f;
 

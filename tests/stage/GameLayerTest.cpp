@@ -25,9 +25,11 @@
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/CollectiblesHandler.h"
 #include "stage/DistanceCue.h"
 #include "stage/GameLayer.h"
 #include "stage/MeshHandler.h"
+#include "stage/ObstaclesHandler.h"
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
 #include "stage/StoneHandler.h"
@@ -321,6 +323,8 @@ TEST_F(GameLayerTest, PassingTheMiddleOfTheNewestSegmentKeepsTwoOnStage) {
         frames(1);
         EXPECT_EQ(layer_->getPhysicsHandler()->getBodies().size(), 2u);
         EXPECT_EQ(layer_->getStone()->getComponents().size(), 2u);
+        EXPECT_EQ(layer_->getObstacles()->getBodyGroups().size(), 2u);
+        EXPECT_EQ(layer_->getCollectibles()->getComponents().size(), 2u);
         // The newer segment is now the older one, and the next threshold lies ahead.
         EXPECT_EQ(layer_->getPhysicsHandler()->getBodies().front(), newest);
         EXPECT_GT(layer_->getNextThreshold().x, threshold.x);
