@@ -232,6 +232,22 @@ TEST_F(ObstaclesHandlerTest, ASegmentWithoutObstaclesLeavesTheHandlerAlone) {
     EXPECT_TRUE(handler_->getComponents().empty());
 }
 
+TEST_F(ObstaclesHandlerTest, AnEmptyLibraryPlacesNothingAndSaysWhyForTheHorse) {
+    const tavelorn::ObstaclesLoader empty;
+    handler_->removeFromParent();
+    handler_ = ObstaclesHandler::createWithWorld(world_.get(), &hero_, state_, &empty);
+    ASSERT_NE(handler_, nullptr);
+    scene_->addChild(handler_);
+    testsupport::LogCapture log;
+    handler_->push(segment({{0, 0, 3}}, {{10, 0, 5}}, {{20, 0, 1}}));
+    EXPECT_EQ(world_->GetBodyCount(), baseBodies_);
+    EXPECT_EQ(handler_->getChildrenCount(), 0u);
+    EXPECT_TRUE(handler_->getRideOns().empty());
+    EXPECT_TRUE(log.contains("the horse scene has no body \"horse\"; none placed"));
+    handler_->pop();
+    EXPECT_TRUE(handler_->getBodyGroups().empty());
+}
+
 TEST_F(ObstaclesHandlerTest, EveryLibrarySceneIsPlacedWithoutALogLine) {
     // A chest due, so that the treasure scenes make theirs too.
     state_ = std::make_shared<tavelorn::GameState>(100.0f);
