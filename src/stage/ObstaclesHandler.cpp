@@ -8,6 +8,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
+#include "app/shared/Constants.h"
 #include "engine/base/actions/EaseSineInOut.h"
 #include "engine/base/actions/EaseSineOut.h"
 #include "engine/base/actions/MoveBy.h"
@@ -423,7 +424,7 @@ engine::Sprite* ObstaclesHandler::createCatapultSprite(b2Body* body, const engin
     }
     base->setAnchorPoint(anchor);
     base->setPosition(position);
-    base->setName("catapult");
+    base->setName(physics_catapult);
     base->setScale(catapult_scale);
     base->setCameraMask(getCameraMask());
     if (catapult) {
