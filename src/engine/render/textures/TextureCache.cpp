@@ -1,5 +1,6 @@
 #include "engine/render/textures/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,72 +53,130 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture;
 }
 
+struct TextureCache::Decoding {
+    std::string fullPath;
+    Image image;
+    bool decoded = false; // written by the one worker, read on the main thread after its post
+};
+
 void TextureCache::addImageAsync(const std::string& filename,
                                  std::function<void(Texture2D*)> callback) {
     const std::string path = keyFor(filename);
     if (path.empty()) {
         log("ERROR TextureCache: \"%s\" not found", filename.c_str());
     }
-    // Even what needs no decoding goes through the worker, so that callbacks keep the order
-    // in which the loads were asked for.
-    const bool decode = !path.empty() && textures_.count(path) == 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // The limit is read here: the device belongs to the main thread.
-        requests_.push_back(Request{path, std::move(callback), decode,
-                                    Renderer::getInstance()->getMaxTextureSize()});
-        if (!worker_.joinable()) {
-            quit_ = false;
-            worker_ = std::thread([this] { workerLoop(); });
+    Delivery delivery{path, std::move(callback), nullptr, true};
+    std::shared_ptr<Decoding> fresh;
+    if (!path.empty() && textures_.count(path) == 0) {
+        // A decoding whose callbacks were all dropped (a cleared queue) has expired and is
+        // started again.
+        auto it = decodings_.find(path);
+        delivery.decoding = it != decodings_.end() ? it->second.lock() : nullptr;
+        if (delivery.decoding == nullptr) {
+            fresh = std::make_shared<Decoding>();
+            fresh->fullPath = path;
+            decodings_[path] = fresh;
+            delivery.decoding = fresh;
+            delivery.ready = false;
         }
     }
-    wake_.notify_one();
+    const uint64_t ticket = nextTicket_++;
+    // The limit is read here: the device belongs to the main thread.
+    const int maxSide = fresh ? Renderer::getInstance()->getMaxTextureSize() : 0;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // What needs no decoding still waits for the loads before it, so that callbacks keep
+        // the order in which they were asked for.
+        deliveries_.emplace(ticket, std::move(delivery));
+        if (fresh) {
+            jobs_.push_back(Job{ticket, std::move(fresh), maxSide});
+            static const unsigned poolSize =
+                std::min(kMaxWorkers, std::max(1U, std::thread::hardware_concurrency()));
+            if (jobs_.size() > idleWorkers_ && workers_.size() < poolSize) {
+                if (workers_.empty()) {
+                    quit_ = false;
+                }
+                workers_.emplace_back([this] { workerLoop(); });
+            }
+            wake = true;
+        } else {
+            postReadyLocked();
+        }
+    }
+    if (wake) {
+        wake_.notify_one();
+    }
 }
 
 void TextureCache::workerLoop() {
     for (;;) {
-        Request request;
+        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || !requests_.empty(); });
-            if (requests_.empty()) {
+            ++idleWorkers_;
+            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            --idleWorkers_;
+            if (jobs_.empty()) {
                 return; // quit, with nothing left to do
             }
-            request = std::move(requests_.front());
-            requests_.pop_front();
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
         }
         // Decoding is the slow part and touches no shared state; the texture itself is made on
         // the main thread, the only one that may use the device.
-        auto image = std::make_shared<Image>();
-        const bool decoded =
-            request.decode && image->initWithImageFile(request.fullPath, request.maxSide);
-        MainThreadQueue::instance().post([this, decoded, image, path = request.fullPath,
-                                          callback = std::move(request.callback)] {
-            Texture2D* texture = getTextureForKey(path);
-            if (texture == nullptr && decoded) {
-                auto* made = new Texture2D();
-                if (made->initWithImage(*image, path)) {
-                    textures_[path] = made;
-                    texture = made;
-                } else {
-                    made->release();
-                }
+        Decoding& decoding = *job.decoding;
+        decoding.decoded = decoding.image.initWithImageFile(decoding.fullPath, job.maxSide);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = deliveries_.find(job.ticket); it != deliveries_.end()) {
+            it->second.ready = true;
+        }
+        postReadyLocked();
+    }
+}
+
+void TextureCache::postReadyLocked() {
+    while (!deliveries_.empty() && deliveries_.begin()->second.ready) {
+        auto first = deliveries_.begin();
+        MainThreadQueue::instance().post([this, delivery = std::make_shared<Delivery>(std::move(
+                                                    first->second))] { deliver(*delivery); });
+        deliveries_.erase(first);
+    }
+}
+
+void TextureCache::deliver(Delivery& delivery) {
+    Texture2D* texture = getTextureForKey(delivery.fullPath);
+    if (const std::shared_ptr<Decoding>& decoding = delivery.decoding) {
+        if (texture == nullptr && decoding->decoded) {
+            auto* made = new Texture2D();
+            if (made->initWithImage(decoding->image, decoding->fullPath)) {
+                textures_[decoding->fullPath] = made;
+                texture = made;
+            } else {
+                made->release();
             }
-            if (callback) {
-                callback(texture);
-            }
-        });
+        }
+        // Made or failed, the next load of the file starts from the cache.
+        if (auto it = decodings_.find(decoding->fullPath);
+            it != decodings_.end() && it->second.lock() == decoding) {
+            decodings_.erase(it);
+        }
+    }
+    if (delivery.callback) {
+        delivery.callback(texture);
     }
 }
 
 void TextureCache::waitForQuit() {
+    std::vector<std::thread> workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
+        workers.swap(workers_);
     }
-    wake_.notify_one();
-    if (worker_.joinable()) {
-        worker_.join();
+    wake_.notify_all();
+    for (std::thread& worker : workers) {
+        worker.join();
     }
 }
 
