@@ -60,6 +60,11 @@ shot settings_credits 730 --start-scene Settings --tap 640,577@100
 shot store 120 --start-scene Store
 shot inventory 120 --start-scene Inventory
 shot gameplay 120 --start-scene Gameplay
+# The run under way after the opening pushes (taps at frames 200 and 280), and the same with the
+# physics world's shapes and joints drawn over it.
+shot gameplay_running 600 --start-scene Gameplay --tap 1000,360@200 --tap 1000,360@280
+shot gameplay_physics 600 --start-scene Gameplay --physics-overlay --tap 1000,360@200 \
+    --tap 1000,360@280
 shot end_game 120 --start-scene EndGame
 
 # The terrain as its handler draws it comes from a picture test rather than from the game:
