@@ -6,7 +6,7 @@
 
 #include "engine/base/log/Log.h"
 #include "engine/base/objects/CreateObject.h"
-#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/Frustum.h"
 #include "engine/render/pipeline/Renderer.h"
 
 // Under AddressSanitizer a free slot is poisoned, so that a sprite used after its release is
@@ -55,6 +55,31 @@ struct Pool {
 Pool& pool() {
     static Pool* instance = new Pool();
     return *instance;
+}
+
+// The frustum of the pass being drawn, built again only when the pass's matrices change: one
+// build serves every pooled sprite of the pass.
+struct PassFrustum {
+    Mat4 view;
+    Mat4 projection;
+    Frustum frustum;
+    bool valid = false;
+};
+
+bool seenByPass(const Renderer& renderer, const AABB& box) {
+    if (renderer.getVisitingCamera() == nullptr) {
+        return true;
+    }
+    static PassFrustum cache;
+    const Mat4& view = renderer.getViewMatrix();
+    const Mat4& projection = renderer.getProjectionMatrix();
+    if (!cache.valid || view != cache.view || projection != cache.projection) {
+        cache.view = view;
+        cache.projection = projection;
+        cache.frustum = Frustum(projection * view);
+        cache.valid = true;
+    }
+    return cache.frustum.intersects(box);
 }
 
 } // namespace
@@ -128,8 +153,7 @@ void Sprite2D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         boxValid_ = true;
         ++worldBoxUpdates_;
     }
-    const Camera* camera = renderer->getVisitingCamera();
-    if (camera != nullptr && !camera->isVisibleInFrustum(worldBox_)) {
+    if (!seenByPass(*renderer, worldBox_)) {
         return;
     }
     addQuadCommand(renderer, transform, flags);
