@@ -16,6 +16,8 @@
 #include "engine/render/sprites/SpriteFrameCache.h"
 #include "platform/Platform.h"
 #include "progression/Network.h"
+#include "progression/Store.h"
+#include "rules/Game.h"
 #include "support/Finger.h"
 #include "support/SceneFixture.h"
 #include "support/TempFolder.h"
@@ -49,6 +51,11 @@ protected:
 
     void TearDown() override {
         tavelorn::AudioSystem::instance()->stop();
+        // The game lives on from test to test, but its shop's threads must not outlive the
+        // test program (ThreadSanitizer reports an unjoined time request as a thread leak).
+        if (const auto& store = tavelorn::Game::instance().getStore()) {
+            store->shutdown();
+        }
         SceneFixture::TearDown();
         director()->setOpenGLView(nullptr);
         tavelorn::Platform::setHost(nullptr);
