@@ -42,8 +42,11 @@
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/ArchitectureHandler.h"
+#include "stage/BackgroundHandler.h"
 #include "stage/CollectiblesHandler.h"
 #include "stage/MeshHandler.h"
+#include "stage/NatureHandler.h"
 #include "stage/ObstaclesHandler.h"
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
@@ -63,6 +66,8 @@ constexpr float leaf_scale = 0.03f;
 constexpr float distance_interval = 2.0f;
 constexpr float fade_seconds = 0.5f;
 constexpr int stone_rule_tag = 0x5701e;
+constexpr float near_background_z = -20.0f;
+constexpr float far_background_z = -30.0f;
 
 bool physicsOverlayEnabled = false;
 
@@ -191,9 +196,17 @@ bool GameLayer::initNodes() {
         return false;
     }
     terrain_->addChild(stone_, 4);
-    // The foreground nature handler goes on the terrain here, at z -3, once it exists.
-    // The near background (z position -20, layer z -2, nature -1, architecture -2) goes here.
-    // The far background (z position -30, layer z -3, nature -1, architecture -2) goes here.
+    foregroundNature_ = NatureHandler::create();
+    if (foregroundNature_ == nullptr) {
+        engine::log("GameLayer: no vegetation handler, no run");
+        return false;
+    }
+    terrain_->addChild(foregroundNature_, -3);
+    if (!initBackground(near_background_z, -2, nearBackground_, nearNature_, nearArchitecture_) ||
+        !initBackground(far_background_z, -3, farBackground_, farNature_, farArchitecture_)) {
+        engine::log("GameLayer: no background hills, no run");
+        return false;
+    }
     // The checkpoints handler (for the hero) goes on the layer here, once it exists.
     tutorialActive_ = Prefs::instance().showTutorial();
     // With the tutorial on, its handler for the hero is made here, once it exists.
@@ -202,6 +215,8 @@ bool GameLayer::initNodes() {
     push();
     worker_->notifyProducer();
     terrain_->setCameraMask(world_camera_mask);
+    nearBackground_->setCameraMask(world_camera_mask);
+    farBackground_->setCameraMask(world_camera_mask);
 
     auto* skyCamera =
         engine::Camera::createOrthographic(visibleSize_.width, visibleSize_.height, 0.0f, 5000.0f);
@@ -212,6 +227,21 @@ bool GameLayer::initNodes() {
     sky->setCameraMask(sky_camera_mask);
     skyCamera->addChild(sky);
     addChild(skyCamera);
+    return true;
+}
+
+bool GameLayer::initBackground(float z, int order, BackgroundHandler*& hills,
+                               NatureHandler*& nature, ArchitectureHandler*& architecture) {
+    hills = BackgroundHandler::create();
+    nature = NatureHandler::create();
+    architecture = ArchitectureHandler::create();
+    if (hills == nullptr || nature == nullptr || architecture == nullptr) {
+        return false;
+    }
+    hills->setPositionZ(z);
+    addChild(hills, order);
+    hills->addChild(nature, -1);
+    hills->addChild(architecture, -2);
     return true;
 }
 
@@ -273,6 +303,8 @@ void GameLayer::updateWorld() {
         push();
         worker_->notifyProducer();
         terrain_->setCameraMask(world_camera_mask);
+        nearBackground_->setCameraMask(world_camera_mask);
+        farBackground_->setCameraMask(world_camera_mask);
     }
     Game::instance().getGameState()->setHeroDistance(heroAt.x);
 
@@ -291,7 +323,7 @@ void GameLayer::push() {
     }
     terrain_->push(terrain);
     physicsHandler_->push(terrain);
-    // The foreground nature handler takes the segment here.
+    foregroundNature_->push(terrain);
     stone_->push(terrain);
     obstacles_->push(terrain);
     collectibles_->push(terrain);
@@ -307,11 +339,18 @@ void GameLayer::push() {
         stone_->setStartingPosition(start);
     }
 
-    // The near background, nature and architecture handlers take "first_layer" here, and the
-    // far ones "second_layer"; until then the streams are still consumed to keep the producer
-    // in step.
-    worker_->consume("first_layer");
-    worker_->consume("second_layer");
+    const std::shared_ptr<Entity> nearSegment = worker_->consume("first_layer");
+    if (nearSegment) {
+        nearBackground_->push(nearSegment);
+        nearNature_->push(nearSegment);
+        nearArchitecture_->push(nearSegment);
+    }
+    const std::shared_ptr<Entity> farSegment = worker_->consume("second_layer");
+    if (farSegment) {
+        farBackground_->push(farSegment);
+        farNature_->push(farSegment);
+        farArchitecture_->push(farSegment);
+    }
 
     engine::Vec2 start;
     engine::Vec2 end;
@@ -323,12 +362,17 @@ void GameLayer::push() {
 void GameLayer::pop() {
     terrain_->pop();
     physicsHandler_->pop();
-    // The foreground nature handler pops here.
+    foregroundNature_->pop();
     obstacles_->pop();
     collectibles_->pop();
     stone_->pop();
-    // The checkpoints handler pops here, then the near and far background, nature and
-    // architecture handlers.
+    // The checkpoints handler pops here once it exists.
+    nearBackground_->pop();
+    nearNature_->pop();
+    nearArchitecture_->pop();
+    farBackground_->pop();
+    farNature_->pop();
+    farArchitecture_->pop();
 }
 
 void GameLayer::centerCamera(float k) {
@@ -409,7 +453,8 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
         paused_ = true;
         Utils::pauseNode(this);
         Utils::resumeNode(terrain_);
-        // The near and far background handlers are resumed here once they exist.
+        Utils::resumeNode(nearBackground_);
+        Utils::resumeNode(farBackground_);
         Utils::pauseNode(hero_);
         break;
     case events::GameResumedEvent::code:

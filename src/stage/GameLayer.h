@@ -28,10 +28,13 @@ class Scene;
 
 namespace tavelorn {
 
+class ArchitectureHandler;
+class BackgroundHandler;
 class CollectiblesHandler;
 class ContactListener;
 class Hero;
 class MeshHandler;
+class NatureHandler;
 class ObstaclesHandler;
 class PhysicsHandler;
 class PhysicsOverlay;
@@ -104,6 +107,9 @@ public:
     StoneHandler* getStone() const { return stone_; }
     ObstaclesHandler* getObstacles() const { return obstacles_; }
     CollectiblesHandler* getCollectibles() const { return collectibles_; }
+    NatureHandler* getForegroundNature() const { return foregroundNature_; }
+    BackgroundHandler* getNearBackground() const { return nearBackground_; }
+    BackgroundHandler* getFarBackground() const { return farBackground_; }
     PhysicsHandler* getPhysicsHandler() const { return physicsHandler_.get(); }
     copperleaf::modules::SystemWorker* getWorker() const { return worker_.get(); }
     engine::Camera* getCamera() const { return camera_; }
@@ -131,6 +137,9 @@ protected:
 
 private:
     bool initNodes();
+    /// A background hill layer at depth z with its vegetation and temples.
+    bool initBackground(float z, int order, BackgroundHandler*& hills, NatureHandler*& nature,
+                        ArchitectureHandler*& architecture);
     void initCamera();
     void initLeafParticles();
     void endRun();
@@ -164,11 +173,15 @@ private:
     std::unique_ptr<PhysicsHandler> physicsHandler_;
     // The checkpoints handler goes here once it exists.
     MeshHandler* terrain_ = nullptr;
-    // The foreground, near and far nature handlers go here once they exist.
-    // The near and far architecture handlers go here once they exist.
+    NatureHandler* foregroundNature_ = nullptr;
+    NatureHandler* nearNature_ = nullptr;
+    NatureHandler* farNature_ = nullptr;
+    ArchitectureHandler* nearArchitecture_ = nullptr;
+    ArchitectureHandler* farArchitecture_ = nullptr;
     ObstaclesHandler* obstacles_ = nullptr;
     CollectiblesHandler* collectibles_ = nullptr;
-    // The near and far background handlers go here once they exist.
+    BackgroundHandler* nearBackground_ = nullptr;
+    BackgroundHandler* farBackground_ = nullptr;
     StoneHandler* stone_ = nullptr;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> contactListener_;

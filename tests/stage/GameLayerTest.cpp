@@ -25,10 +25,12 @@
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/BackgroundHandler.h"
 #include "stage/CollectiblesHandler.h"
 #include "stage/DistanceCue.h"
 #include "stage/GameLayer.h"
 #include "stage/MeshHandler.h"
+#include "stage/NatureHandler.h"
 #include "stage/ObstaclesHandler.h"
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
@@ -71,7 +73,10 @@ protected:
         host()->answer = false;
         engine::Random::seed(5);
         // The run's pictures (the boulder's among them), as the loading scene leaves them.
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("gameplay_sheets_0.plist");
+        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
+                                  "gameplay_sheets_architecture_0.plist"}) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        }
     }
 
     void TearDown() override {
@@ -123,6 +128,8 @@ TEST_F(GameLayerTest, PausedWorldStandsStillWhileTheTerrainKeepsItsUpdates) {
     EXPECT_TRUE(scheduler->isTargetPaused(layer_));
     EXPECT_TRUE(scheduler->isTargetPaused(hero()));
     EXPECT_FALSE(scheduler->isTargetPaused(layer_->getTerrain()));
+    EXPECT_FALSE(scheduler->isTargetPaused(layer_->getNearBackground()));
+    EXPECT_FALSE(scheduler->isTargetPaused(layer_->getFarBackground()));
     // The layer's own update is paused with it; the world is stepped by nothing else, and a
     // step while paused (as when the ad dialog is up) moves nothing.
     frames(10);
@@ -325,6 +332,9 @@ TEST_F(GameLayerTest, PassingTheMiddleOfTheNewestSegmentKeepsTwoOnStage) {
         EXPECT_EQ(layer_->getStone()->getComponents().size(), 2u);
         EXPECT_EQ(layer_->getObstacles()->getBodyGroups().size(), 2u);
         EXPECT_EQ(layer_->getCollectibles()->getComponents().size(), 2u);
+        EXPECT_EQ(layer_->getForegroundNature()->getSpriteGroups().size(), 2u);
+        EXPECT_EQ(layer_->getNearBackground()->getMeshData().size(),
+                  layer_->getTerrain()->getMeshData().size());
         // The newer segment is now the older one, and the next threshold lies ahead.
         EXPECT_EQ(layer_->getPhysicsHandler()->getBodies().front(), newest);
         EXPECT_GT(layer_->getNextThreshold().x, threshold.x);

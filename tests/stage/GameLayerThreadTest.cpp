@@ -26,7 +26,10 @@ protected:
         allowCachedObjects();
         host()->answer = false;
         engine::Random::seed(9);
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("gameplay_sheets_0.plist");
+        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
+                                  "gameplay_sheets_architecture_0.plist"}) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        }
         tavelorn::Prefs::instance().setShowTutorial(false);
     }
 
