@@ -220,6 +220,17 @@ TEST_F(GameLayerTest, TimedSlowMotionLastsItsRealTimeThenEnds) {
     EXPECT_FALSE(layer_->isSlowMotionActive());
 }
 
+TEST_F(GameLayerTest, ARunLeftInSlowMotionDoesNotSlowWhatFollows) {
+    ASSERT_NE(startRun(), nullptr);
+    events::postGameEvent(events::SlowMotionEvent(true, 0.0f, 0.1f));
+    frames(2);
+    ASSERT_FLOAT_EQ(director()->getScheduler()->getTimeScale(), 0.1f);
+    layer_ = nullptr;
+    runScene();
+    frames(2);
+    EXPECT_FLOAT_EQ(director()->getScheduler()->getTimeScale(), 1.0f);
+}
+
 TEST(DistanceCueTest, FirstBetween600And800ThenEvery800To1350) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
