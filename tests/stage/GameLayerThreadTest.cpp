@@ -8,8 +8,6 @@
 #include "hero/gameobjects/GameObjectFactory.h"
 #include "modules/SystemWorker.h"
 #include "progression/Prefs.h"
-#include "progression/Store.h"
-#include "rules/Game.h"
 #include "stage/GameLayer.h"
 #include "stage/PhysicsHandler.h"
 #include "support/GameSceneFixture.h"
@@ -36,9 +34,6 @@ protected:
     void TearDown() override {
         GameSceneFixture::TearDown();
         tavelorn::gameobjects::GameObjectFactory::instance().clear();
-        // The game's shop asks for the time on a thread of its own, joined only when the shop
-        // goes; no run needs it, and this program's end must find that thread joined.
-        tavelorn::Game::instance().getStore().reset();
     }
 
     void releaseCaches() override {
