@@ -5,9 +5,15 @@
 #include <string>
 
 #include "app/SceneTable.h"
+#include "app/events/EventDelegate.h"
+#include "app/events/GameEventBus.h"
+#include "app/events/TutorialEndedEvent.h"
 #include "app/scenes/AbstractScene.h"
 #include "engine/base/events/KeyCode.h"
 #include "engine/base/scene/TransitionFade.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "progression/Prefs.h"
+#include "stage/GameLayer.h"
 #include "support/GameSceneFixture.h"
 #include "ui/SettingsScene.h"
 
@@ -108,6 +114,48 @@ TEST_F(SceneFlowTest, BackKeyOnTheMainMenuEndsTheGame) {
         EXPECT_EQ(running(), "MainMenu");
         director()->reset();
     }
+}
+
+} // namespace
+} // namespace tavelorn
+
+namespace tavelorn {
+namespace {
+
+// A first run has the tutorial preference on; until the tutorial exists, the run must still
+// take the player's input rather than wait for its steps.
+TEST_F(SceneFlowTest, AFirstRunTakesInputWithoutTheTutorial) {
+    // The run's models and particle textures stay in the engine's lifelong caches.
+    allowCachedObjects();
+    Prefs::instance().setShowTutorial(true);
+    for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
+                              "gameplay_sheets_architecture_0.plist"}) {
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    }
+    int ended = 0;
+    struct Counter : EventDelegate {
+        int* count = nullptr;
+        void onEventReceived(engine::EventCustom* event) override {
+            *count += events::eventAs<events::TutorialEndedEvent>(event) != nullptr ? 1 : 0;
+        }
+    } counter;
+    counter.count = &ended;
+    engine::EventListenerCustom* listener = events::subscribeGameEvents(&counter);
+    open("Gameplay");
+    events::unsubscribeGameEvents(listener);
+    EXPECT_EQ(ended, 1);
+    auto* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    GameLayer* layer = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        for (engine::Node* grandChild : child->getChildren()) {
+            if (auto* found = dynamic_cast<GameLayer*>(grandChild)) {
+                layer = found;
+            }
+        }
+    }
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isTutorialActive());
 }
 
 } // namespace
