@@ -139,8 +139,11 @@ public:
     void resetDrawCallCount() { drawCalls_ = 0; }
 
     /// A frame starts (Renderer::renderScene); the recording device forgets the previous
-    /// frame's draws here.
+    /// frame's draws here, GL waits for the frame before last.
     virtual void beginFrame() {}
+    /// Waits until every draw asked for so far has been carried out (benchmarks time whole
+    /// frames with it).
+    virtual void finish() {}
 
     /// Who the next draws are for (the node of the command being run, the camera flag); kept
     /// by the recording device for tests, ignored by GL.

@@ -89,6 +89,9 @@ GLuint compile(GLenum stage, const std::string& source, std::string* errorLog) {
     return shader;
 }
 
+// A frame that has not been drawn by then is not waited for any longer (a hung driver).
+constexpr GLuint64 frame_wait_limit_ns = 5'000'000'000;
+
 const char* glString(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text != nullptr ? reinterpret_cast<const char*>(text) : "?";
@@ -106,6 +109,12 @@ GLDevice::GLDevice(int defaultWidth, int defaultHeight)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
+GLDevice::~GLDevice() {
+    for (void* fence : frameEnds_) {
+        glDeleteSync(static_cast<GLsync>(fence));
+    }
+}
+
 void GLDevice::setDefaultTarget(unsigned framebuffer, int width, int height) {
     defaultFramebuffer_ = framebuffer;
     defaultWidth_ = width;
@@ -116,6 +125,7 @@ void GLDevice::forgetState() {
     program_ = ~0u;
     attribs_ = 0;
     blendKnown_ = false;
+    depthKnown_ = false;
 }
 
 // --- Textures ------------------------------------------------------------------------------------
@@ -338,13 +348,20 @@ void GLDevice::setBlend(bool enabled, const BlendFunc& func) {
 }
 
 void GLDevice::setDepthTest(bool test, bool write) {
-    if (test) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
+    if (!depthKnown_ || test != depthTest_) {
+        if (test) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
     }
-    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    if (!depthKnown_ || write != depthWrite_) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+    }
+    depthKnown_ = true;
+    depthTest_ = test;
+    depthWrite_ = write;
 }
 
 void GLDevice::setCullFace(bool enabled, CullFace face) {
@@ -378,6 +395,7 @@ void GLDevice::clear(bool color, const Color4F& clearColor, bool depth, bool ste
     }
     if (depth) {
         glDepthMask(GL_TRUE);
+        depthWrite_ = true;
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (stencil) {
@@ -448,7 +466,30 @@ void GLDevice::getDefaultTargetSize(int& width, int& height) const {
     height = defaultHeight_;
 }
 
+void GLDevice::beginFrame() {
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        frameEnds_.push_back(fence);
+    }
+    while (frameEnds_.size() >= MAX_FRAMES_IN_FLIGHT) {
+        auto fence = static_cast<GLsync>(frameEnds_.front());
+        frameEnds_.pop_front();
+        // The flush makes sure the fence is on its way, or the wait could never end.
+        if (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, frame_wait_limit_ns) ==
+            GL_TIMEOUT_EXPIRED) {
+            log("GLDevice: a frame took over %.0f s to draw; drawing on",
+                frame_wait_limit_ns / 1e9);
+        }
+        glDeleteSync(fence);
+    }
+}
+
+void GLDevice::finish() {
+    glFinish();
+}
+
 void GLDevice::contextLost() {
+    // The fences went with the old context.
+    frameEnds_.clear();
     depthBuffers_.clear();
     forgetState();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

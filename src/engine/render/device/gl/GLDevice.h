@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -12,10 +13,17 @@ namespace engine {
 ///
 /// The default target is the context's framebuffer 0 (a window), or the framebuffer given to
 /// setDefaultTarget (an offscreen surface, EglOffscreenContext).
+///
+/// At most MAX_FRAMES_IN_FLIGHT frames are queued: each frame's start waits for the end of the
+/// one before last. Without a window nothing else ever waits, and Mesa's software renderer
+/// then queues frames, and their memory, without bound.
 class GLDevice : public RenderDevice {
 public:
+    static constexpr size_t MAX_FRAMES_IN_FLIGHT = 2;
+
     /// Reads the limits of the current context.
     GLDevice(int defaultWidth, int defaultHeight);
+    ~GLDevice() override;
 
     /// The framebuffer that bindFramebuffer(0) binds, and its size in pixels.
     void setDefaultTarget(unsigned framebuffer, int width, int height);
@@ -64,6 +72,8 @@ public:
     bool readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
     void getDefaultTargetSize(int& width, int& height) const override;
 
+    void beginFrame() override;
+    void finish() override;
     void contextLost() override;
 
 protected:
@@ -80,6 +90,8 @@ private:
     int defaultWidth_;
     int defaultHeight_;
     std::map<Handle, unsigned> depthBuffers_; // framebuffer -> its depth-stencil renderbuffer
+    // Fences set where frames ended, oldest first (GLsync).
+    std::deque<void*> frameEnds_;
 
     // Cached state, so repeated calls cost nothing; forgotten with the context.
     Handle program_ = ~0u;
@@ -87,6 +99,9 @@ private:
     bool blend_ = false;
     bool blendKnown_ = false;
     BlendFunc blendFunc_;
+    bool depthTest_ = false;
+    bool depthWrite_ = false;
+    bool depthKnown_ = false;
 };
 
 } // namespace engine
