@@ -22,6 +22,9 @@ namespace engine {
 namespace {
 
 constexpr size_t MAX_BATCH_VERTICES = 65535; // 16-bit indices
+// Past this many batches between two frames (render textures drawn in a loop) buffers are used
+// again: the driver may wait then, but buffers do not pile up.
+constexpr size_t MAX_BATCH_BUFFERS_PER_FRAME = 256;
 constexpr int DEPTH_OFF = 0;
 constexpr int DEPTH_OPAQUE = 1;
 constexpr int DEPTH_TRANSPARENT = 2;
@@ -88,10 +91,10 @@ void Renderer::recreateContext() {
 
 void Renderer::dropBatchBuffers() {
     // The handles belonged to the old context or device: forget them, never delete them.
-    batchVertexBuffer_ = 0;
-    batchIndexBuffer_ = 0;
-    batchVertexCapacity_ = 0;
-    batchIndexCapacity_ = 0;
+    for (auto& set : batchBuffers_) {
+        set.clear();
+    }
+    batchBuffersUsed_ = 0;
 }
 
 int Renderer::getMaxTextureSize() const {
@@ -172,6 +175,8 @@ void Renderer::renderScene(Scene* scene) {
     stats_ = RenderStats();
     device_->beginFrame();
     device_->resetDrawCallCount();
+    batchBufferSet_ = (batchBufferSet_ + 1) % BATCH_BUFFER_SETS;
+    batchBuffersUsed_ = 0;
 
     Scene* shown = scene;
     uint8_t overlay = 0;
@@ -191,8 +196,8 @@ void Renderer::renderScene(Scene* scene) {
     device_->setViewport(0, 0, width, height);
     device_->setScissor(false);
     clipping_.clear();
-    device_->setDepthTest(true, true); // depth writes on, or the clear leaves depth alone
-    device_->clear(true, clearColor_, true, true);
+    // Depth is cleared by each pass, when it first needs it.
+    device_->clear(true, clearColor_, false, false);
     configureDefaultCamera();
 
     std::vector<Camera*> cameras;
@@ -208,8 +213,8 @@ void Renderer::renderScene(Scene* scene) {
                                      [](const Camera* c) { return c->getDepth() > 0; });
     cameras.insert(defaultPlace, defaultCamera_.get());
 
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        renderCameraPass(scene, cameras[i], Mat4::IDENTITY, i > 0);
+    for (Camera* camera : cameras) {
+        renderCameraPass(scene, camera, Mat4::IDENTITY, true);
     }
     if (overlay > 0) {
         drawOverlay(overlay, overlayColour);
@@ -223,11 +228,8 @@ void Renderer::renderCameraPass(Node* root, Camera* camera, const Mat4& rootTran
     if (root == nullptr || camera == nullptr) {
         return;
     }
-    if (clearDepth) {
-        device_->setDepthTest(true, true);
-        device_->clear(false, clearColor_, true, false);
-    }
     Pass& pass = pushPass(camera);
+    pass.depthClearPending = clearDepth;
     Director* director = Director::getInstance();
     const unsigned short previousFlag = director->getVisitingCameraFlag();
     director->setVisitingCameraFlag(pass.cameraFlag);
@@ -250,6 +252,7 @@ Renderer::Pass& Renderer::pushPass(Camera* camera) {
     pass.viewProjection = pass.projection * pass.view;
     pass.frustum = Frustum(pass.viewProjection);
     pass.commands.clear();
+    pass.depthClearPending = false;
     passes_.push_back(&pass);
     return pass;
 }
@@ -284,8 +287,20 @@ bool Renderer::checkVisibility(const Mat4& transform, float width, float height)
     if (passes_.empty()) {
         return true;
     }
-    AABB box(Vec3(0, 0, 0), Vec3(width, height, 0));
-    box.transform(transform);
+    // The box AABB::transform would make of the flat box, from its four distinct corners of
+    // eight: this runs for every sprite in every pass.
+    if (width < 0.0f || height < 0.0f) {
+        return false;
+    }
+    const float* m = transform.m;
+    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+    AABB box;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 corner(i & 1 ? width : 0.0f, i & 2 ? height : 0.0f, 0.0f);
+        // Where w is 1, Mat4::transformPoint's sums without its divide.
+        box.updateMinMax(affine ? transformAffine(transform, corner)
+                                : transform.transformPoint(corner));
+    }
     return passes_.back()->frustum.intersects(box);
 }
 
@@ -342,9 +357,23 @@ void Renderer::applyDepthMode(int depthMode) {
     device_->setDepthTest(depthMode != DEPTH_OFF, depthMode == DEPTH_OPAQUE);
 }
 
+bool Renderer::clearPendingDepth() {
+    Pass& pass = *passes_.back();
+    if (!pass.depthClearPending) {
+        return false;
+    }
+    pass.depthClearPending = false;
+    device_->setDepthTest(true, true); // depth writes on, or the clear leaves depth alone
+    device_->clear(false, clearColor_, true, true);
+    return true;
+}
+
 void Renderer::runGroup(const std::vector<RenderCommand*>& group, int depthMode) {
     if (group.empty()) {
         return;
+    }
+    if (depthMode != DEPTH_OFF) {
+        clearPendingDepth();
     }
     applyDepthMode(depthMode);
     for (RenderCommand* command : group) {
@@ -353,6 +382,10 @@ void Renderer::runGroup(const std::vector<RenderCommand*>& group, int depthMode)
             continue;
         }
         flushBatch();
+        // A custom command may turn depth testing on by itself.
+        if (clearPendingDepth()) {
+            applyDepthMode(depthMode);
+        }
         device_->setDrawOwner(command->getOwner(), passes_.back()->cameraFlag);
         static_cast<CustomCommand*>(command)->execute();
         // Whatever the callback left bound, the next batch sets its own state; depth is the
@@ -370,51 +403,72 @@ void Renderer::batchTriangles(const TrianglesCommand& command) {
         static_cast<size_t>(triangles.vertexCount) > MAX_BATCH_VERTICES) {
         return;
     }
-    if (batchFirst_ != nullptr &&
-        (!sameMaterial(*batchFirst_, command) ||
-         batchVertices_.size() + static_cast<size_t>(triangles.vertexCount) > MAX_BATCH_VERTICES)) {
+    const auto vertexCount = static_cast<size_t>(triangles.vertexCount);
+    const auto indexCount = static_cast<size_t>(triangles.indexCount);
+    if (batchFirst_ != nullptr && (!sameMaterial(*batchFirst_, command) ||
+                                   batchVertexCount_ + vertexCount > MAX_BATCH_VERTICES)) {
         flushBatch();
     }
     if (batchFirst_ == nullptr) {
         batchFirst_ = &command;
     }
-    const size_t base = batchVertices_.size();
-    const Mat4& transform = command.getModelView();
-    for (int i = 0; i < triangles.vertexCount; ++i) {
-        Vertex vertex = triangles.vertices[i];
-        vertex.position = transformAffine(transform, vertex.position);
-        batchVertices_.push_back(vertex);
+    const size_t base = batchVertexCount_;
+    if (batchVertices_.size() < base + vertexCount) {
+        batchVertices_.resize(std::max(base + vertexCount, batchVertices_.size() * 2));
     }
-    for (int i = 0; i < triangles.indexCount; ++i) {
+    if (batchIndices_.size() < batchIndexCount_ + indexCount) {
+        batchIndices_.resize(std::max(batchIndexCount_ + indexCount, batchIndices_.size() * 2));
+    }
+    const Mat4& transform = command.getModelView();
+    Vertex* vertices = batchVertices_.data() + base;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        vertices[i] = triangles.vertices[i];
+        vertices[i].position = transformAffine(transform, triangles.vertices[i].position);
+    }
+    uint16_t* indices = batchIndices_.data() + batchIndexCount_;
+    for (size_t i = 0; i < indexCount; ++i) {
         const uint16_t index = triangles.indices[i];
         // An index past the command's vertices would read another command's: drawn as a
         // degenerate triangle instead.
-        batchIndices_.push_back(
-            static_cast<uint16_t>(base + (index < triangles.vertexCount ? index : 0)));
+        indices[i] = static_cast<uint16_t>(base + (index < vertexCount ? index : 0));
     }
+    batchVertexCount_ += vertexCount;
+    batchIndexCount_ += indexCount;
+}
+
+Renderer::BatchBuffers& Renderer::nextBatchBuffers() {
+    std::vector<BatchBuffers>& set = batchBuffers_[batchBufferSet_];
+    if (batchBuffersUsed_ == MAX_BATCH_BUFFERS_PER_FRAME) {
+        batchBuffersUsed_ = 0;
+    }
+    if (batchBuffersUsed_ == set.size()) {
+        set.emplace_back();
+    }
+    return set[batchBuffersUsed_++];
 }
 
 void Renderer::flushBatch() {
     const TrianglesCommand* first = std::exchange(batchFirst_, nullptr);
-    if (first == nullptr || batchIndices_.empty()) {
-        batchVertices_.clear();
-        batchIndices_.clear();
+    const size_t vertexCount = std::exchange(batchVertexCount_, 0);
+    const size_t indexCount = std::exchange(batchIndexCount_, 0);
+    if (first == nullptr || indexCount == 0) {
         return;
     }
-    const size_t vertexBytes = batchVertices_.size() * sizeof(Vertex);
-    const size_t indexBytes = batchIndices_.size() * sizeof(uint16_t);
+    const size_t vertexBytes = vertexCount * sizeof(Vertex);
+    const size_t indexBytes = indexCount * sizeof(uint16_t);
     using Target = RenderDevice::BufferTarget;
-    if (vertexBytes > batchVertexCapacity_) {
-        device_->deleteBuffer(batchVertexBuffer_);
-        batchVertexCapacity_ = std::max(vertexBytes, batchVertexCapacity_ * 2);
-        batchVertexBuffer_ = device_->createBuffer(Target::ARRAY, batchVertexCapacity_, nullptr,
-                                                   RenderDevice::BufferUsage::DYNAMIC_DRAW);
+    BatchBuffers& buffers = nextBatchBuffers();
+    if (vertexBytes > buffers.vertexCapacity) {
+        device_->deleteBuffer(buffers.vertices);
+        buffers.vertexCapacity = std::max(vertexBytes, buffers.vertexCapacity * 2);
+        buffers.vertices = device_->createBuffer(Target::ARRAY, buffers.vertexCapacity, nullptr,
+                                                 RenderDevice::BufferUsage::DYNAMIC_DRAW);
     }
-    if (indexBytes > batchIndexCapacity_) {
-        device_->deleteBuffer(batchIndexBuffer_);
-        batchIndexCapacity_ = std::max(indexBytes, batchIndexCapacity_ * 2);
-        batchIndexBuffer_ = device_->createBuffer(Target::ELEMENT_ARRAY, batchIndexCapacity_,
-                                                  nullptr, RenderDevice::BufferUsage::DYNAMIC_DRAW);
+    if (indexBytes > buffers.indexCapacity) {
+        device_->deleteBuffer(buffers.indices);
+        buffers.indexCapacity = std::max(indexBytes, buffers.indexCapacity * 2);
+        buffers.indices = device_->createBuffer(Target::ELEMENT_ARRAY, buffers.indexCapacity,
+                                                nullptr, RenderDevice::BufferUsage::DYNAMIC_DRAW);
     }
     GLProgramState* state = first->getGLProgramState();
     if (state == nullptr) {
@@ -426,10 +480,10 @@ void Renderer::flushBatch() {
     device_->bindTexture(0, first->getTextureName());
     const BlendFunc& blend = first->getBlendFunc();
     device_->setBlend(!(blend == BlendFunc::DISABLE), blend);
-    device_->bindBuffer(Target::ARRAY, batchVertexBuffer_);
-    device_->updateBuffer(batchVertexBuffer_, Target::ARRAY, 0, vertexBytes, batchVertices_.data());
-    device_->bindBuffer(Target::ELEMENT_ARRAY, batchIndexBuffer_);
-    device_->updateBuffer(batchIndexBuffer_, Target::ELEMENT_ARRAY, 0, indexBytes,
+    device_->bindBuffer(Target::ARRAY, buffers.vertices);
+    device_->updateBuffer(buffers.vertices, Target::ARRAY, 0, vertexBytes, batchVertices_.data());
+    device_->bindBuffer(Target::ELEMENT_ARRAY, buffers.indices);
+    device_->updateBuffer(buffers.indices, Target::ELEMENT_ARRAY, 0, indexBytes,
                           batchIndices_.data());
     using Type = RenderDevice::DataType;
     device_->enableVertexAttribs(RenderDevice::ATTRIB_FLAG_POS_COLOR_TEX);
@@ -440,14 +494,12 @@ void Renderer::flushBatch() {
     device_->vertexAttribPointer(RenderDevice::ATTRIB_TEX_COORD, 2, Type::FLOAT, false,
                                  sizeof(Vertex), bufferOffset(offsetof(Vertex, texCoord)));
     device_->setDrawOwner(first->getOwner(), passes_.empty() ? 0 : passes_.back()->cameraFlag);
-    device_->drawElements(RenderDevice::Primitive::TRIANGLES,
-                          static_cast<int>(batchIndices_.size()), Type::UNSIGNED_SHORT, nullptr);
+    device_->drawElements(RenderDevice::Primitive::TRIANGLES, static_cast<int>(indexCount),
+                          Type::UNSIGNED_SHORT, nullptr);
     device_->bindBuffer(Target::ARRAY, 0);
     device_->bindBuffer(Target::ELEMENT_ARRAY, 0);
     ++stats_.batches;
-    stats_.vertices += batchVertices_.size();
-    batchVertices_.clear();
-    batchIndices_.clear();
+    stats_.vertices += vertexCount;
 }
 
 void Renderer::drawOverlay(uint8_t opacity, const Color4F& colour) {

@@ -62,8 +62,9 @@ public:
     // --- Drawing --------------------------------------------------------------------------------
 
     void renderScene(Scene* scene) override;
-    /// One camera pass over `root` into the bound target: clears depth when asked, walks the
-    /// tree for the camera, sorts and runs the commands. `rootTransform` places the root.
+    /// One camera pass over `root` into the bound target: walks the tree for the camera, sorts
+    /// and runs the commands. `rootTransform` places the root. Depth (and stencil), when asked
+    /// to be cleared, is cleared before the pass's first draw that may test it, or not at all.
     void renderCameraPass(Node* root, Camera* camera, const Mat4& rootTransform = Mat4::IDENTITY,
                           bool clearDepth = false);
     /// Queues a command in the current pass; outside a pass it is ignored (logged once).
@@ -124,6 +125,17 @@ private:
         std::vector<RenderCommand*> commands;
         // negative z, opaque 3-D, transparent 3-D, zero, positive z
         std::vector<RenderCommand*> groups[5];
+        // Depth (and stencil) to be cleared before the pass's first draw that may use them: a
+        // pass of 2-D commands only, the usual case, never clears them.
+        bool depthClearPending = false;
+    };
+    // Frames take sets of batch buffers by turns: two, as GLDevice keeps two frames in flight.
+    static constexpr size_t BATCH_BUFFER_SETS = 2;
+    struct BatchBuffers {
+        RenderDevice::Handle vertices = 0;
+        RenderDevice::Handle indices = 0;
+        size_t vertexCapacity = 0;
+        size_t indexCapacity = 0;
     };
 
     Renderer();
@@ -134,9 +146,12 @@ private:
     void runCommands(Pass& pass);
     void runGroup(const std::vector<RenderCommand*>& group, int depthMode);
     void applyDepthMode(int depthMode);
+    /// Clears depth if the running pass still owes it; true when it did.
+    bool clearPendingDepth();
     void dropBatchBuffers();
     void batchTriangles(const TrianglesCommand& command);
     void flushBatch();
+    BatchBuffers& nextBatchBuffers();
     void drawOverlay(uint8_t opacity, const Color4F& colour);
 
     std::unique_ptr<RenderDevice> device_;
@@ -159,14 +174,19 @@ private:
     int targetWidth_ = 0;
     int targetHeight_ = 0;
 
-    // The batch being filled: world-space vertices of consecutive triangles commands.
+    // The batch being filled: world-space vertices of consecutive triangles commands. The
+    // vectors only grow; the counts say how much of them the batch holds.
     const TrianglesCommand* batchFirst_ = nullptr;
     std::vector<Vertex> batchVertices_;
     std::vector<uint16_t> batchIndices_;
-    RenderDevice::Handle batchVertexBuffer_ = 0;
-    RenderDevice::Handle batchIndexBuffer_ = 0;
-    size_t batchVertexCapacity_ = 0;
-    size_t batchIndexCapacity_ = 0;
+    size_t batchVertexCount_ = 0;
+    size_t batchIndexCount_ = 0;
+    // Each batch of a frame is uploaded into buffers of its own, none of them read by the frame
+    // before: overwriting a buffer that a queued draw still reads makes a driver wait for that
+    // draw (Mesa's software renderer draws everything queued so far, then uploads).
+    std::vector<BatchBuffers> batchBuffers_[BATCH_BUFFER_SETS];
+    size_t batchBufferSet_ = 0;
+    size_t batchBuffersUsed_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/pipeline/Camera.h"
 #include "engine/render/pipeline/CustomCommand.h"
 #include "engine/render/pipeline/Frustum.h"
+#include "engine/render/pipeline/TrianglesCommand.h"
 #include "engine/render/pipeline/VertexBuffer.h"
 #include "engine/render/shaders/GLProgram.h"
 #include "engine/render/shaders/GLProgramState.h"
@@ -65,6 +67,31 @@ public:
 
 private:
     engine::CustomCommand command_;
+};
+
+// A node of the 3-D group, drawn depth tested: one opaque quad.
+class SolidNode : public engine::Node {
+public:
+    static SolidNode* create(const std::string& name, engine::Texture2D* texture) {
+        auto* node = new SolidNode();
+        node->setName(name);
+        node->texture_ = texture;
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer*, const engine::Mat4& transform, uint32_t flags) override {
+        command_.init(0.0f, texture_->getName(), nullptr, engine::BlendFunc::DISABLE,
+                      {&quad_.tl, engine::TrianglesCommand::QUAD_INDICES, 4, 6}, transform, flags);
+        command_.set3D(true);
+        command_.setOwner(this);
+        engine::Renderer::getInstance()->addCommand(&command_);
+    }
+
+private:
+    engine::Texture2D* texture_ = nullptr;
+    engine::VertexQuad quad_{
+        {{0, 1, 0}, {}, {}}, {{0, 0, 0}, {}, {}}, {{1, 1, 0}, {}, {}}, {{1, 0, 0}, {}, {}}};
+    engine::TrianglesCommand command_;
 };
 
 TEST_F(RendererTest, DrawOrderFollowsLocalThenGlobalZ) {
@@ -240,6 +267,97 @@ TEST_F(RendererTest, ACustomCommandSplitsABatchAndRunsWithItsCamera) {
     EXPECT_EQ(custom->runs, 1);
     EXPECT_EQ(custom->seenCamera, engine::Renderer::getInstance()->getDefaultCamera());
     EXPECT_EQ(device_->getMisuseCount(), 0u);
+}
+
+TEST_F(RendererTest, APassClearsDepthOnlyBeforeItsFirstDepthTestedDraw) {
+    engine::Scene* scene = runScene();
+    // Held by the test: the frames drain the autorelease pool between cases.
+    const engine::RefPtr<Camera> worldHold(
+        Camera::createPerspective(67, 1280.0f / 720.0f, 10, 10000));
+    Camera* world = worldHold.get();
+    world->setCameraFlag(CameraFlag::USER2);
+    world->setPosition3D(Vec3(0, 0, 15));
+    const engine::RefPtr<engine::Texture2D> textureHold(
+        solidTexture(4, 4, Color4B(0, 255, 0, 255)));
+    engine::Texture2D* texture = textureHold.get();
+    const auto worldMask = static_cast<unsigned short>(CameraFlag::USER2);
+    struct Case {
+        const char* name;
+        bool solidForWorld;
+        bool solidForDefault;
+        std::vector<size_t> depthClearsBeforeDraw; // draws made before each depth clear
+    };
+    // The world camera's pass runs first; in a pass the 3-D group draws before the sprites.
+    for (const Case& c : std::vector<Case>{{"2-D only", false, false, {}},
+                                           {"3-D in the world", true, false, {0}},
+                                           {"3-D in the interface", false, true, {1}},
+                                           {"3-D in both", true, true, {0, 2}}}) {
+        scene->removeAllChildren();
+        scene->addChild(world);
+        Sprite* scenery = namedSprite("scenery", Vec2(0, 0));
+        scenery->setScale(0.1f);
+        scenery->setCameraMask(worldMask);
+        scene->addChild(scenery);
+        if (c.solidForWorld) {
+            SolidNode* solid = SolidNode::create("world solid", texture);
+            solid->setCameraMask(worldMask);
+            scene->addChild(solid);
+        }
+        scene->addChild(namedSprite("hud"));
+        if (c.solidForDefault) {
+            scene->addChild(SolidNode::create("solid", texture));
+        }
+        const auto& calls = drawFrame();
+        std::vector<size_t> depthClears;
+        for (const auto& clear : device_->getClears()) {
+            if (clear.depth) {
+                depthClears.push_back(clear.drawsBefore);
+            }
+        }
+        EXPECT_EQ(depthClears, c.depthClearsBeforeDraw) << c.name;
+        for (const size_t draw : depthClears) {
+            ASSERT_LT(draw, calls.size()) << c.name;
+            EXPECT_TRUE(calls[draw].depthTest) << c.name << ": the draw after a depth clear";
+        }
+        ASSERT_FALSE(device_->getClears().empty()) << c.name;
+        EXPECT_TRUE(device_->getClears()[0].color) << c.name << ": a frame starts with colour";
+    }
+}
+
+TEST_F(RendererTest, NoBatchOverwritesTheBuffersOfTheFrameBeforeOrOfItsOwnFrame) {
+    engine::Scene* scene = runScene();
+    // Three batches a frame: alternating textures.
+    const engine::RefPtr<engine::Texture2D> red(solidTexture(4, 4, Color4B(255, 0, 0, 255)));
+    const engine::RefPtr<engine::Texture2D> blue(solidTexture(4, 4, Color4B(0, 0, 255, 255)));
+    for (engine::Texture2D* texture : {red.get(), blue.get(), red.get()}) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(Vec2(100, 100));
+        scene->addChild(sprite);
+    }
+    std::vector<std::vector<engine::RenderDevice::Handle>> frames;
+    size_t liveBuffers = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        std::vector<engine::RenderDevice::Handle> buffers;
+        for (const auto& call : drawFrame()) {
+            buffers.push_back(call.arrayBuffer);
+        }
+        ASSERT_EQ(buffers.size(), 3u);
+        frames.push_back(buffers);
+        if (frame == 2) {
+            liveBuffers = device_->getLiveBufferCount();
+        }
+    }
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const auto& now = frames[f];
+        EXPECT_TRUE(now[0] != now[1] && now[1] != now[2] && now[0] != now[2]) << "frame " << f;
+        if (f > 0) {
+            for (engine::RenderDevice::Handle buffer : now) {
+                EXPECT_EQ(std::count(frames[f - 1].begin(), frames[f - 1].end(), buffer), 0)
+                    << "frame " << f << " writes a buffer the frame before draws from";
+            }
+        }
+    }
+    EXPECT_EQ(device_->getLiveBufferCount(), liveBuffers) << "buffers are reused, not piled up";
 }
 
 TEST_F(RendererTest, DefaultCameraShowsTheVisibleDesignAreaOneToOne) {

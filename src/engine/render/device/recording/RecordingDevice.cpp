@@ -108,9 +108,12 @@ void RecordingDevice::deleteBuffer(Handle buffer) {
     }
 }
 
-void RecordingDevice::bindBuffer(BufferTarget, Handle buffer) {
+void RecordingDevice::bindBuffer(BufferTarget target, Handle buffer) {
     if (buffer != 0) {
         check(buffers_.count(buffer) != 0, "bindBuffer", buffer);
+    }
+    if (target == BufferTarget::ARRAY) {
+        boundArrayBuffer_ = buffer;
     }
 }
 
@@ -225,9 +228,12 @@ void RecordingDevice::setScissor(bool enabled, int x, int y, int width, int heig
     scissorBox_[3] = height;
 }
 
-void RecordingDevice::clear(bool color, const Color4F& clearColor, bool, bool) {
+void RecordingDevice::clear(bool color, const Color4F& clearColor, bool depth, bool stencil) {
     if (color) {
         lastClear_[boundFramebuffer_] = clearColor;
+    }
+    if (recordDraws_) {
+        clears_.push_back({boundFramebuffer_, color, depth, stencil, drawCalls_.size()});
     }
 }
 
@@ -254,6 +260,7 @@ void RecordingDevice::record(Primitive mode, bool indexed, int first, int count)
     call.program = boundProgram_;
     call.texture = boundTexture_;
     call.framebuffer = boundFramebuffer_;
+    call.arrayBuffer = boundArrayBuffer_;
     call.blend = blend_;
     call.blendFunc = blendFunc_;
     call.depthTest = depthTest_;
@@ -334,6 +341,7 @@ void RecordingDevice::contextLost() {
     boundTexture_ = 0;
     boundProgram_ = 0;
     boundFramebuffer_ = 0;
+    boundArrayBuffer_ = 0;
     ++generation_;
 }
 

@@ -28,6 +28,7 @@ public:
         Handle program = 0;
         Handle texture = 0; // bound on unit 0
         Handle framebuffer = 0;
+        Handle arrayBuffer = 0; // the vertex buffer bound
         bool blend = false;
         BlendFunc blendFunc;
         bool depthTest = false;
@@ -38,6 +39,13 @@ public:
         uint32_t attribs = 0;
         const Node* owner = nullptr;
         unsigned short cameraFlag = 0;
+    };
+    struct Clear {
+        Handle framebuffer = 0;
+        bool color = false;
+        bool depth = false;
+        bool stencil = false;
+        size_t drawsBefore = 0; // draws recorded in the frame before it
     };
 
     explicit RecordingDevice(int defaultWidth = 1280, int defaultHeight = 720);
@@ -83,7 +91,10 @@ public:
     void setScissor(bool enabled, int x, int y, int width, int height) override;
     void clear(bool color, const Color4F& clearColor, bool depth, bool stencil) override;
 
-    void beginFrame() override { drawCalls_.clear(); }
+    void beginFrame() override {
+        drawCalls_.clear();
+        clears_.clear();
+    }
     void setDrawOwner(const Node* owner, unsigned short cameraFlag) override;
 
     Handle createFramebuffer(Handle colorTexture, int width, int height) override;
@@ -97,7 +108,13 @@ public:
     // --- What was recorded ----------------------------------------------------------------------
 
     const std::vector<DrawCall>& getDrawCalls() const { return drawCalls_; }
-    void clearDrawCalls() { drawCalls_.clear(); }
+    /// Forgets the draws and clears recorded so far.
+    void clearDrawCalls() {
+        drawCalls_.clear();
+        clears_.clear();
+    }
+    /// The clears since the frame began, like the draws.
+    const std::vector<Clear>& getClears() const { return clears_; }
     /// Whether recording of draws is on (default); a benchmark may turn it off.
     void setRecordDraws(bool record) { recordDraws_ = record; }
 
@@ -152,6 +169,7 @@ private:
     Handle boundTexture_ = 0;
     Handle boundProgram_ = 0;
     Handle boundFramebuffer_ = 0;
+    Handle boundArrayBuffer_ = 0;
     bool blend_ = false;
     BlendFunc blendFunc_;
     bool depthTest_ = false;
@@ -165,6 +183,7 @@ private:
     bool recordDraws_ = true;
     size_t misuses_ = 0;
     std::vector<DrawCall> drawCalls_;
+    std::vector<Clear> clears_;
 };
 
 } // namespace engine
