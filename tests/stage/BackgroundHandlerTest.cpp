@@ -49,7 +49,8 @@ TEST_F(BackgroundHandlerTest, AHillLayerDrawsItsStripsAtItsDepth) {
         mesh->start = {0.0f, 0.0f};
         mesh->end = {100.0f, -20.0f};
         for (int i = 0; i < 6; ++i) {
-            mesh->vertices.push_back({static_cast<float>(i / 2) * 5.0f, i % 2 ? -80.0f : 0.0f});
+            const int column = i / 2; // a surface and a bottom vertex each
+            mesh->vertices.push_back({static_cast<float>(column) * 5.0f, i % 2 ? -80.0f : 0.0f});
             mesh->texCoords.push_back({static_cast<float>(i), 0.0f});
         }
     }

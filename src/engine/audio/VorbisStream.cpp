@@ -48,7 +48,7 @@ VorbisStream::VorbisStream(Bytes file, size_t frameBytes)
 
 VorbisStream::~VorbisStream() = default;
 
-std::unique_ptr<VorbisStream> VorbisStream::open(Bytes file, int rate, int channels,
+std::unique_ptr<VorbisStream> VorbisStream::open(const Bytes& file, int rate, int channels,
                                                  std::string* error) {
     if (!file || file->empty()) {
         setError(error, "empty file");

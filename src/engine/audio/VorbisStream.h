@@ -18,7 +18,7 @@ public:
 
     /// Null, with the reason in `error`, when the bytes are not Ogg Vorbis, hold no samples or
     /// change rate or channel count between chained streams.
-    static std::unique_ptr<VorbisStream> open(Bytes file, int rate, int channels,
+    static std::unique_ptr<VorbisStream> open(const Bytes& file, int rate, int channels,
                                               std::string* error = nullptr);
     ~VorbisStream();
     VorbisStream(const VorbisStream&) = delete;

@@ -177,6 +177,7 @@ TEST_F(TextureCacheThreadTest, AFileAskedForWhileItDecodesIsDecodedOnce) {
 // them all.
 TEST_F(TextureCacheThreadTest, WaitForQuitHandsOverEveryLoadInFlight) {
     std::vector<std::string> files;
+    files.reserve(9);
     for (int i = 0; i < 8; ++i) {
         files.push_back(noise("sheet" + std::to_string(i) + ".png", 96 + 32 * i));
     }
@@ -215,11 +216,13 @@ TEST_F(TextureCacheThreadTest, LoadsWhoseCallbacksWereDroppedCanBeAskedForAgain)
 
 TEST_F(TextureCacheThreadTest, ManyLoadsOfFewFilesAllArriveInOrder) {
     std::vector<std::string> distinct;
+    distinct.reserve(13);
     for (int i = 0; i < 12; ++i) {
         distinct.push_back(noise("many" + std::to_string(i) + ".png", 1 + 5 * i));
     }
     distinct.push_back(folder().file("absent.png"));
     std::vector<size_t> asked;
+    asked.reserve(200);
     std::mt19937 random(7);
     for (int i = 0; i < 200; ++i) {
         asked.push_back(random() % distinct.size());
