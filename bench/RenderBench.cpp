@@ -61,8 +61,8 @@ std::vector<uint8_t> sheetPixels() {
 }
 
 engine::Vec3 spritePosition(int i) {
-    return engine::Vec3(static_cast<float>(i % 25) - 12.0f,
-                        static_cast<float>(i / 25) * 0.5f - 5.0f,
+    const int row = i / 25;
+    return engine::Vec3(static_cast<float>(i % 25) - 12.0f, static_cast<float>(row) * 0.5f - 5.0f,
                         -static_cast<float>(i % 7) * 0.1f);
 }
 
@@ -72,7 +72,10 @@ void registerSheet() {
     auto* texture = new engine::Texture2D();
     texture->initWithData(pixels.data(), 512, 512);
     for (int f = 0; f < FRAMES_ON_SHEET; ++f) {
-        const engine::Rect rect(static_cast<float>(f % 4 * 128), static_cast<float>(f / 4 * 128),
+        // Four frames a row.
+        const int column = f % 4;
+        const int row = f / 4;
+        const engine::Rect rect(static_cast<float>(column * 128), static_cast<float>(row * 128),
                                 128, 128);
         engine::SpriteFrameCache::getInstance().addSpriteFrame(
             engine::SpriteFrame::createWithTexture(texture, rect),
