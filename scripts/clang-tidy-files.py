@@ -166,16 +166,16 @@ def select(root, build_dir, full):
     return chosen, f"{len(chosen)} of {len(sources)} sources: changed since {commit[:12]}"
 
 
-def record(root):
+def record(root, output):
     code, head = git(root, "rev-parse", "HEAD")
     if code != 0:
         sys.exit("clang-tidy-files: no commit to record")
     head = head.strip()
     changed = differing(root, head) or set()
     stale = sorted(p for p in changed if own(p) or p in CONFIG_FILES)
-    with open(os.path.join(root, BASELINE), "w", encoding="utf-8") as f:
+    with open(output or os.path.join(root, BASELINE), "w", encoding="utf-8") as f:
         f.write(BASELINE_HEADER + head + "\n" + "".join(p + "\n" for p in stale))
-    print(f"clang-tidy-files: recorded {head[:12]} in {BASELINE}"
+    print(f"clang-tidy-files: recorded {head[:12]} in {output or BASELINE}"
           + (f", with {len(stale)} paths that differ from it" if stale else ""), file=sys.stderr)
 
 
@@ -186,10 +186,11 @@ def main():
     parser.add_argument("--full", action="store_true", help="every source")
     parser.add_argument("--record", action="store_true",
                         help="record HEAD as the commit of the last full run that passed")
+    parser.add_argument("--output", help="where --record writes (default: " + BASELINE + ")")
     args = parser.parse_args()
     root = os.path.realpath(args.root)
     if args.record:
-        record(root)
+        record(root, args.output)
         return
     if not args.build_dir:
         parser.error("--build-dir is needed")

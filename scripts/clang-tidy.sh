@@ -50,9 +50,13 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
     exit 1
 fi
 
-mapfile -t files < <(python3 scripts/clang-tidy-files.py --build-dir "$build_dir" "${full[@]}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+if [ "$record" = 1 ]; then
+    # HEAD as the run starts: a commit landing during the run has not been checked.
+    python3 scripts/clang-tidy-files.py --record --output "$out/baseline"
+fi
+mapfile -t files < <(python3 scripts/clang-tidy-files.py --build-dir "$build_dir" "${full[@]}")
 
 if [ ${#files[@]} -gt 0 ]; then
     # The build's flags are gcc's; a warning option clang does not know is no finding.
@@ -80,5 +84,6 @@ fi
 
 echo "clang-tidy.sh: ${#files[@]} sources clean"
 if [ "$record" = 1 ]; then
-    python3 scripts/clang-tidy-files.py --record
+    cp "$out/baseline" .clang-tidy-baseline
+    echo "clang-tidy.sh: recorded $(grep -v '^#' .clang-tidy-baseline | head -1) in .clang-tidy-baseline"
 fi
