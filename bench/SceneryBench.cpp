@@ -54,8 +54,8 @@ void setUp() {
         auto* texture = new engine::Texture2D();
         const std::vector<uint8_t> pixels(128 * 128 * 4, 200);
         texture->initWithData(pixels.data(), 128, 128);
-        std::vector<std::string> names(tavelorn::NatureHandler::spriteNames.begin(),
-                                       tavelorn::NatureHandler::spriteNames.end());
+        std::vector<std::string> names(tavelorn::NatureHandler::SPRITE_NAMES.begin(),
+                                       tavelorn::NatureHandler::SPRITE_NAMES.end());
         for (int n = tavelorn::ArchitectureHandler::first_temple;
              n <= tavelorn::ArchitectureHandler::last_temple; ++n) {
             names.push_back("temple_" + std::to_string(n) + ".png");
@@ -92,7 +92,7 @@ void BM_SceneryFrame(benchmark::State& state) {
     // The view is some 35 units wide at the plants' distance: the stretch is three views.
     for (int i = 0; i < SPRITES; ++i) {
         Kind* sprite = Kind::createWithSpriteFrameName(
-            tavelorn::NatureHandler::spriteNames[static_cast<size_t>(i) % 6]);
+            tavelorn::NatureHandler::SPRITE_NAMES[static_cast<size_t>(i) % 6]);
         sprite->setScale(0.03f);
         sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         sprite->setRotation(static_cast<float>(i % 9) * 4.0f - 16.0f);

@@ -16,12 +16,12 @@ namespace {
 // A figure the size of the hero's: 40 bones in limbs of four, a slot with a picture on each,
 // 12 two-second animations keying every bone's rotation, position and scale on Bézier curves
 // with a key every tenth of a second.
-constexpr int kBones = 40;
-constexpr int kAnimations = 12;
+constexpr int BONES = 40;
+constexpr int ANIMATIONS = 12;
 
 std::string atlasText() {
     std::string text = "hero.png\nsize: 1024,1024\nfilter: Linear,Linear\n";
-    for (int i = 0; i < kBones; ++i) {
+    for (int i = 0; i < BONES; ++i) {
         text += "part" + std::to_string(i) + "\nxy: " + std::to_string((i % 8) * 100) + ", " +
                 std::to_string((i / 8) * 100) + "\nsize: 90, 90\n";
     }
@@ -30,27 +30,27 @@ std::string atlasText() {
 
 std::string skeletonText() {
     std::string text = R"({"skeleton": {"spine": "4.1.00"}, "bones": [{"name": "b0"})";
-    for (int i = 1; i < kBones; ++i) {
+    for (int i = 1; i < BONES; ++i) {
         const int parent = i % 4 == 1 ? 0 : i - 1;
         text += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" +
                 std::to_string(parent) + R"(", "x": 30, "rotation": )" + std::to_string(i * 9) +
                 "}";
     }
     text += R"(], "slots": [)";
-    for (int i = 0; i < kBones; ++i) {
+    for (int i = 0; i < BONES; ++i) {
         text += std::string(i ? ", " : "") + R"({"name": "s)" + std::to_string(i) +
                 R"(", "bone": "b)" + std::to_string(i) + R"(", "attachment": "part)" +
                 std::to_string(i) + "\"}";
     }
     text += R"(], "skins": [{"name": "default", "attachments": {)";
-    for (int i = 0; i < kBones; ++i) {
+    for (int i = 0; i < BONES; ++i) {
         text += std::string(i ? ", " : "") + "\"s" + std::to_string(i) + R"(": {"part)" +
                 std::to_string(i) + R"(": {"width": 90, "height": 90}})";
     }
     text += R"(}}], "animations": {)";
-    for (int a = 0; a < kAnimations; ++a) {
+    for (int a = 0; a < ANIMATIONS; ++a) {
         text += std::string(a ? ", " : "") + "\"anim" + std::to_string(a) + R"(": {"bones": {)";
-        for (int b = 0; b < kBones; ++b) {
+        for (int b = 0; b < BONES; ++b) {
             std::string rotate, translate, scale;
             for (int k = 0; k <= 20; ++k) {
                 const std::string time = std::to_string(k * 0.1);

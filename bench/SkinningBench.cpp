@@ -15,21 +15,21 @@
 
 namespace {
 
-constexpr int kJoints = 24;
-constexpr int kRings = 100;
-constexpr int kRingVertices = 24;
+constexpr int JOINTS = 24;
+constexpr int RINGS = 100;
+constexpr int RING_VERTICES = 24;
 
 // A tube along y, a ring of vertices a unit up per joint; joints in a chain under node 0,
 // which draws the mesh.
 std::shared_ptr<const engine::ModelData> tube(bool skinned) {
     auto model = std::make_shared<engine::ModelData>();
     engine::ModelData::Primitive p;
-    for (int ring = 0; ring < kRings; ++ring) {
-        const float y = static_cast<float>(ring) * kJoints / kRings;
-        const int joint = std::min(static_cast<int>(y), kJoints - 2);
+    for (int ring = 0; ring < RINGS; ++ring) {
+        const float y = static_cast<float>(ring) * JOINTS / RINGS;
+        const int joint = std::min(static_cast<int>(y), JOINTS - 2);
         const float blend = y - static_cast<float>(joint);
-        for (int v = 0; v < kRingVertices; ++v) {
-            const float a = 6.2831853f * v / kRingVertices;
+        for (int v = 0; v < RING_VERTICES; ++v) {
+            const float a = 6.2831853f * v / RING_VERTICES;
             p.positions.insert(p.positions.end(), {std::cos(a), y, std::sin(a)});
             p.normals.insert(p.normals.end(), {std::cos(a), 0.0f, std::sin(a)});
             p.joints.insert(p.joints.end(),
@@ -37,22 +37,22 @@ std::shared_ptr<const engine::ModelData> tube(bool skinned) {
             p.weights.insert(p.weights.end(), {1.0f - blend, blend, 0.0f, 0.0f});
         }
     }
-    for (int ring = 0; ring + 1 < kRings; ++ring) {
-        for (int v = 0; v < kRingVertices; ++v) {
-            const uint32_t a = ring * kRingVertices + v;
-            const uint32_t b = ring * kRingVertices + (v + 1) % kRingVertices;
+    for (int ring = 0; ring + 1 < RINGS; ++ring) {
+        for (int v = 0; v < RING_VERTICES; ++v) {
+            const uint32_t a = ring * RING_VERTICES + v;
+            const uint32_t b = ring * RING_VERTICES + (v + 1) % RING_VERTICES;
             p.indices.insert(p.indices.end(),
-                             {a, b, a + kRingVertices, b, b + kRingVertices, a + kRingVertices});
+                             {a, b, a + RING_VERTICES, b, b + RING_VERTICES, a + RING_VERTICES});
         }
     }
     model->meshes.push_back({"tube", {p}});
     engine::ModelData::Skin skin;
-    model->nodes.resize(kJoints + 1);
+    model->nodes.resize(JOINTS + 1);
     model->nodes[0].mesh = 0;
     model->nodes[0].skin = skinned ? 0 : -1;
     model->roots = {0};
     model->order = {0};
-    for (int j = 0; j < kJoints; ++j) {
+    for (int j = 0; j < JOINTS; ++j) {
         const int node = j + 1;
         const int parent = j == 0 ? 0 : node - 1;
         model->nodes[node].parent = parent;
@@ -63,7 +63,7 @@ std::shared_ptr<const engine::ModelData> tube(bool skinned) {
         skin.inverseBind.push_back(engine::Mat4::translation({0.0f, -static_cast<float>(j), 0.0f}));
     }
     model->skins.push_back(skin);
-    model->boundsMax = {1.0f, static_cast<float>(kJoints), 1.0f};
+    model->boundsMax = {1.0f, static_cast<float>(JOINTS), 1.0f};
     return model;
 }
 
@@ -81,7 +81,7 @@ void posing(benchmark::State& state, bool skinned) {
         sprite->setPose(pose);
         benchmark::DoNotOptimize(sprite->getPartVertices(0).data());
     }
-    state.counters["vertices"] = static_cast<double>(kRings * kRingVertices);
+    state.counters["vertices"] = static_cast<double>(RINGS * RING_VERTICES);
 }
 
 void BM_PoseRigidModel(benchmark::State& state) {

@@ -13,9 +13,9 @@
 namespace {
 
 // A common maximum texture size; 2048 x 2048 RGBA is 16 MB, so no input can ask for more.
-constexpr int kLargestSide = 2048;
+constexpr int LARGEST_SIDE = 2048;
 // Round trips of larger pictures would only slow the fuzzer down.
-constexpr int kLargestRoundTrip = 256 * 256;
+constexpr int LARGEST_ROUND_TRIP = 256 * 256;
 
 } // namespace
 
@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     engine::Image image;
-    if (!image.initWithImageData(data, size, "fuzz.png", kLargestSide)) {
+    if (!image.initWithImageData(data, size, "fuzz.png", LARGEST_SIDE)) {
         return 0;
     }
-    if (image.getWidth() > kLargestSide || image.getHeight() > kLargestSide ||
+    if (image.getWidth() > LARGEST_SIDE || image.getHeight() > LARGEST_SIDE ||
         image.getData().size() != size_t(image.getWidth()) * size_t(image.getHeight()) * 4) {
         std::abort();
     }
     (void)image.getPixel(image.getWidth() - 1, image.getHeight() - 1);
-    if (image.getWidth() * image.getHeight() > kLargestRoundTrip) {
+    if (image.getWidth() * image.getHeight() > LARGEST_ROUND_TRIP) {
         return 0;
     }
     const std::vector<uint8_t> png = image.encodePng();

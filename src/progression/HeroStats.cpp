@@ -22,19 +22,19 @@ void appendInt(std::string& out, const char* label, int value) {
 
 std::string HeroStats::toString() const {
     std::string out = "\n======================\n";
-    appendFloat(out, "jumpForceX", jumpForceX);
-    appendFloat(out, "jumpForceY", jumpForceY);
+    appendFloat(out, "JUMP_FORCE_X", JUMP_FORCE_X);
+    appendFloat(out, "JUMP_FORCE_Y", JUMP_FORCE_Y);
     appendFloat(out, "running speed", runningSpeed);
     appendFloat(out, "sprint speed", sprintSpeed);
-    appendFloat(out, "sprint duration", sprintDuration);
+    appendFloat(out, "sprint duration", SPRINT_DURATION);
     appendFloat(out, "doubleJumpForceX", doubleJumpForceX);
     appendFloat(out, "doubleJumpForceY", doubleJumpForceY);
     appendFloat(out, "adrenaline regeneration", adrenalineRegeneration);
-    appendFloat(out, "slide duration", slideDuration);
+    appendFloat(out, "slide duration", SLIDE_DURATION);
     appendFloat(out, "rotation", rotation);
     appendFloat(out, "immunity", immunity);
-    appendFloat(out, "catapultForceX", catapultForceX);
-    appendFloat(out, "catapultForceY", catapultForceY);
+    appendFloat(out, "CATAPULT_FORCE_X", CATAPULT_FORCE_X);
+    appendFloat(out, "CATAPULT_FORCE_Y", CATAPULT_FORCE_Y);
     appendFloat(out, "luck", luck);
     appendFloat(out, "magnetField", magnetField);
     appendFloat(out, "magnetForce", magnetForce);

@@ -7,16 +7,16 @@ namespace tavelorn {
 /// The hero's attributes for a run: the base values, raised by the properties of the worn items
 /// (Player::addStats). A plain record.
 struct HeroStats {
-    float jumpForceX = 15.0f;
-    float jumpForceY = 13.0f;
+    float JUMP_FORCE_X = 15.0f;
+    float JUMP_FORCE_Y = 13.0f;
     float runningSpeed = -20.0f;
     float sprintSpeed = -30.0f;
-    float slideDuration = 1.0f;
+    float SLIDE_DURATION = 1.0f;
     float immunity = 2.0f;
     float magnetField = 8.0f;
-    float catapultForceX = 25.0f;
-    float catapultForceY = 35.0f;
-    float sprintDuration = 1.0f;
+    float CATAPULT_FORCE_X = 25.0f;
+    float CATAPULT_FORCE_Y = 35.0f;
+    float SPRINT_DURATION = 1.0f;
     float doubleJumpForceX = 15.0f;
     float doubleJumpForceY = 20.0f;
     float adrenalineRegeneration = 2.0f;

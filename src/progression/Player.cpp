@@ -197,7 +197,7 @@ void Player::addStatsLocked() {
     using items::PropertyType;
     auto stats = std::make_shared<HeroStats>();
     stats->rotation = stats->rotation + stats->rotation * totalLocked(PropertyType::Rotation) / 100;
-    stats->sprintDuration += totalLocked(PropertyType::SprintDuration);
+    stats->SPRINT_DURATION += totalLocked(PropertyType::SprintDuration);
     stats->adrenalineRegeneration += totalLocked(PropertyType::AdrenalineRegeneration);
     stats->luck += totalLocked(PropertyType::Luck);
     stats->magnetForce += totalLocked(PropertyType::MagnetForce);

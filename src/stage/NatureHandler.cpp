@@ -51,7 +51,7 @@ NatureHandler::addSprites(const copperleaf::modules::NatureComponent& component)
             continue;
         }
         engine::Sprite2D* sprite =
-            engine::Sprite2D::createWithSpriteFrameName(spriteNames[picture]);
+            engine::Sprite2D::createWithSpriteFrameName(SPRITE_NAMES[picture]);
         if (sprite == nullptr) {
             continue;
         }

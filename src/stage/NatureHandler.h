@@ -23,7 +23,7 @@ class NatureHandler : public engine::Node,
                       public ComponentHandler<copperleaf::modules::NatureComponent> {
 public:
     /// The vegetation frames; the numbering skips 2.
-    static constexpr std::array<const char*, 6> spriteNames = {
+    static constexpr std::array<const char*, 6> SPRITE_NAMES = {
         "summer_vegetation_1.png", "summer_vegetation_3.png", "summer_vegetation_4.png",
         "summer_vegetation_5.png", "summer_vegetation_6.png", "summer_vegetation_7.png"};
     /// Downhill slopes this steep or steeper (degrees) hold no plant.

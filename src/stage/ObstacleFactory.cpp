@@ -15,8 +15,8 @@ namespace tavelorn {
 namespace {
 
 // The least grip a friction joint may have in play; scenes may be authored with less.
-constexpr float minFrictionTorque = 620.0f;
-constexpr float raisedFrictionForce = 350.0f;
+constexpr float MIN_FRICTION_TORQUE = 620.0f;
+constexpr float RAISED_FRICTION_FORCE = 350.0f;
 
 int sceneId(float z) {
     return static_cast<int>(std::lround(z));
@@ -55,9 +55,9 @@ void ObstacleFactory::readObstacle(engine::PhysicsSceneLoader& loader, ObstacleR
             continue;
         }
         auto* friction = static_cast<b2FrictionJoint*>(joint);
-        if (friction->GetMaxTorque() < minFrictionTorque) {
-            friction->SetMaxForce(raisedFrictionForce);
-            friction->SetMaxTorque(minFrictionTorque);
+        if (friction->GetMaxTorque() < MIN_FRICTION_TORQUE) {
+            friction->SetMaxForce(RAISED_FRICTION_FORCE);
+            friction->SetMaxTorque(MIN_FRICTION_TORQUE);
         }
     }
     for (b2Body* body : loader.getBodies()) {

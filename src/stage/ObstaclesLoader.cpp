@@ -19,7 +19,7 @@ struct LevelRange {
 };
 
 // Complex obstacle ids of world levels 1 to 3, and how many scene files each level has.
-constexpr LevelRange levelRanges[] = {{0, 16}, {17, 31}, {32, 56}};
+constexpr LevelRange LEVEL_RANGES[] = {{0, 16}, {17, 31}, {32, 56}};
 
 const ObstacleValue& emptyValue() {
     static const ObstacleValue empty;
@@ -38,7 +38,7 @@ ObstaclesLoader::ObstaclesLoader() = default;
 std::vector<std::string> ObstaclesLoader::complexFileNames() {
     std::vector<std::string> names;
     for (int level = 1; level <= 3; ++level) {
-        const LevelRange& range = levelRanges[level - 1];
+        const LevelRange& range = LEVEL_RANGES[level - 1];
         for (int n = 1; n <= range.last - range.first + 1; ++n) {
             names.push_back("complex_obstacles/obstacle_" + std::to_string(level) + "." +
                             std::to_string(n) + ".json");
@@ -148,7 +148,7 @@ const ObstacleValue& ObstaclesLoader::getRandomObstacle(int level, std::mt19937&
         lastComplexPick_ = engine::Random::intRange(random, 0, last);
         return obstacles_[static_cast<size_t>(lastComplexPick_)];
     }
-    const LevelRange& range = levelRanges[level - 1];
+    const LevelRange& range = LEVEL_RANGES[level - 1];
     int pick = engine::Random::intRange(random, range.first, range.last);
     if (pick == lastComplexPick_) {
         pick = pick == range.last ? pick - 1 : pick + 1;

@@ -125,7 +125,7 @@ TEST_F(HeroAbilitiesTest, ADoubleJumpThrowsHimUpEvenAtTakeOff) {
 }
 
 TEST_F(HeroAbilitiesTest, ASprintRunsHalfAsFastAgainForItsDuration) {
-    stats->sprintDuration = 1.0f;
+    stats->SPRINT_DURATION = 1.0f;
     runWithAdrenaline(100.0f);
     hero->onSprint();
     frames(framesFor(0.9f));

@@ -72,7 +72,7 @@ TEST_F(HeroObstacleTest, ASlidableObstacleIsATrickUnderASlideElseACrash) {
     } cases[] = {{true, 1, 0}, {false, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slides ? "sliding" : "running");
-        stats->slideDuration = 3.0f;
+        stats->SLIDE_DURATION = 3.0f;
         makeHero();
         auto obstacle = gameobjects::GameObjectFactory::instance()
                             .createGameObject<gameobjects::SlidableObstacleObject>();

@@ -166,7 +166,7 @@ TEST_F(HeroStatesTest, TakeOffStaysInJumpUntilTheFirstFrameInTheAir) {
 }
 
 TEST_F(HeroStatesTest, ASlideEndsByItselfAfterItsDurationAndThenAnotherMayStart) {
-    stats->slideDuration = 0.5f;
+    stats->SLIDE_DURATION = 0.5f;
     force(Nav::Run);
     hero->onSlide();
     ASSERT_TRUE(isIn(Nav::Slide));

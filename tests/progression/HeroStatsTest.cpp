@@ -10,8 +10,8 @@ TEST(HeroStats, DumpListsTheAttributesInItsOwnOrder) {
     stats.rotation = 3.14f;
     stats.lives = 2;
     EXPECT_EQ(stats.toString(), "\n======================\n"
-                                "jumpForceX: 15.0\n"
-                                "jumpForceY: 13.0\n"
+                                "JUMP_FORCE_X: 15.0\n"
+                                "JUMP_FORCE_Y: 13.0\n"
                                 "running speed: -20.0\n"
                                 "sprint speed: -30.0\n"
                                 "sprint duration: 1.0\n"
@@ -21,8 +21,8 @@ TEST(HeroStats, DumpListsTheAttributesInItsOwnOrder) {
                                 "slide duration: 1.0\n"
                                 "rotation: 3.1\n"
                                 "immunity: 2.0\n"
-                                "catapultForceX: 25.0\n"
-                                "catapultForceY: 35.0\n"
+                                "CATAPULT_FORCE_X: 25.0\n"
+                                "CATAPULT_FORCE_Y: 35.0\n"
                                 "luck: 50.0\n"
                                 "magnetField: 8.0\n"
                                 "magnetForce: 0.0\n"

@@ -85,7 +85,7 @@ TEST_F(PlayerTest, WornItemsRaiseTheAttributes) {
                                  {PropertyType::Luck, 4.0f},
                                  {PropertyType::MagnetForce, 0.3f}})},
          stats([](HeroStats& s) {
-             s.sprintDuration = 1.5f;
+             s.SPRINT_DURATION = 1.5f;
              s.adrenalineRegeneration = 4.0f;
              s.luck = 54.0f;
              s.magnetForce = 0.3f;
@@ -102,7 +102,7 @@ TEST_F(PlayerTest, WornItemsRaiseTheAttributes) {
         }
         const HeroStats& s = *player.getHeroStats();
         EXPECT_FLOAT_EQ(s.rotation, c.expected.rotation) << c.name;
-        EXPECT_FLOAT_EQ(s.sprintDuration, c.expected.sprintDuration) << c.name;
+        EXPECT_FLOAT_EQ(s.SPRINT_DURATION, c.expected.SPRINT_DURATION) << c.name;
         EXPECT_FLOAT_EQ(s.adrenalineRegeneration, c.expected.adrenalineRegeneration) << c.name;
         EXPECT_FLOAT_EQ(s.luck, c.expected.luck) << c.name;
         EXPECT_FLOAT_EQ(s.magnetForce, c.expected.magnetForce) << c.name;

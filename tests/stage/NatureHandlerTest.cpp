@@ -109,7 +109,7 @@ TEST_F(NatureHandlerTest, PlantsStandOnTheirItemsTheFirstPictureInFrontAndFullyT
         EXPECT_FLOAT_EQ(plant->getScale(), 0.03f);
         EXPECT_EQ(plant->getCameraMask(), 4);
         EXPECT_EQ(plant->getGLProgramState(), handler->getGLProgramState());
-        if (frame == NatureHandler::spriteNames[0]) {
+        if (frame == NatureHandler::SPRITE_NAMES[0]) {
             EXPECT_FLOAT_EQ(plant->getPositionZ(), 0.0f);
             EXPECT_EQ(plant->getLocalZOrder(), 5);
             EXPECT_FLOAT_EQ(plant->getRotation(), item.z);
@@ -121,7 +121,7 @@ TEST_F(NatureHandlerTest, PlantsStandOnTheirItemsTheFirstPictureInFrontAndFullyT
             EXPECT_FLOAT_EQ(plant->getRotation(), item.z / 2.0f);
         }
     }
-    EXPECT_EQ(seen.size(), NatureHandler::spriteNames.size()) << "all six pictures are used";
+    EXPECT_EQ(seen.size(), NatureHandler::SPRITE_NAMES.size()) << "all six pictures are used";
     EXPECT_GT(depths.size(), 10u) << "set back by varying depths";
 }
 
@@ -144,13 +144,13 @@ TEST_F(NatureHandlerTest, SlopesOfSixtyDegreesDownhillOrSteeperHoldNoPlant) {
 TEST_F(NatureHandlerTest, AMissingPictureSkipsItsPlantAndPlacesTheRest) {
     NatureHandler* handler = onStage();
     ASSERT_NE(handler, nullptr);
-    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(NatureHandler::spriteNames[2]);
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(NatureHandler::SPRITE_NAMES[2]);
     testsupport::LogCapture log;
     handler->push(withNature(slope(60)));
     const auto& group = handler->getSpriteGroups().back();
     EXPECT_LT(group.size(), 60u);
     EXPECT_GT(group.size(), 30u);
-    EXPECT_TRUE(log.contains(NatureHandler::spriteNames[2]));
+    EXPECT_TRUE(log.contains(NatureHandler::SPRITE_NAMES[2]));
 }
 
 TEST_F(NatureHandlerTest, TheFogTakesTheCamerasViewSoPlantsFadeWithTheirDistance) {

@@ -27,8 +27,8 @@ protected:
         engine::FileUtils::getInstance().addSearchPath(TAVELORN_ASSETS_DIR "/common/shaders");
         folder().write("rock.png", solidPng(8, 8, {120, 90, 60, 255}));
         folder().write("grass_layer.png", solidPng(8, 8, {60, 160, 40, 255}));
-        for (size_t i = 0; i < tavelorn::NatureHandler::spriteNames.size(); ++i) {
-            const std::string name = tavelorn::NatureHandler::spriteNames[i];
+        for (size_t i = 0; i < tavelorn::NatureHandler::SPRITE_NAMES.size(); ++i) {
+            const std::string name = tavelorn::NatureHandler::SPRITE_NAMES[i];
             frameOf_[addFrame(name, 100, 200)] = name;
         }
         for (int n = tavelorn::ArchitectureHandler::first_temple;

@@ -19,9 +19,9 @@ using ShapeKind = SceneDescription::ShapeKind;
 using JointKind = SceneDescription::JointKind;
 
 // Bounds far beyond any scene, so that sums and squares inside Box2D stay finite.
-constexpr float maxPosition = 1e5f;
-constexpr float maxLocal = 1e4f;
-constexpr float maxQuantity = 1e9f;
+constexpr float MAX_POSITION = 1e5f;
+constexpr float MAX_LOCAL = 1e4f;
+constexpr float MAX_QUANTITY = 1e9f;
 
 bool finiteWithin(float value, float limit) {
     return std::isfinite(value) && std::fabs(value) <= limit;
@@ -32,7 +32,7 @@ bool finiteWithin(const b2Vec2& v, float limit) {
 }
 
 bool nonNegative(float value) {
-    return finiteWithin(value, maxQuantity) && value >= 0.0f;
+    return finiteWithin(value, MAX_QUANTITY) && value >= 0.0f;
 }
 
 std::string quoted(const std::string& name) {
@@ -44,7 +44,7 @@ std::optional<std::string> readShape(const Json::Value& json, Fixture& fixture) 
         fixture.kind = ShapeKind::Circle;
         fixture.center = getVec2(*circle, "center");
         fixture.radius = getFloat(*circle, "radius", 0.0f);
-        if (!finiteWithin(fixture.center, maxLocal) || !finiteWithin(fixture.radius, maxLocal) ||
+        if (!finiteWithin(fixture.center, MAX_LOCAL) || !finiteWithin(fixture.radius, MAX_LOCAL) ||
             fixture.radius <= 0.0f) {
             return "circle without a positive finite radius and centre";
         }
@@ -55,7 +55,7 @@ std::optional<std::string> readShape(const Json::Value& json, Fixture& fixture) 
             return "malformed polygon vertices";
         }
         for (const b2Vec2& v : fixture.vertices) {
-            if (!finiteWithin(v, maxLocal)) {
+            if (!finiteWithin(v, MAX_LOCAL)) {
                 return "polygon vertex out of range";
             }
         }
@@ -79,7 +79,7 @@ std::optional<std::string> readShape(const Json::Value& json, Fixture& fixture) 
             return "malformed chain vertices";
         }
         for (const b2Vec2& v : fixture.vertices) {
-            if (!finiteWithin(v, maxLocal)) {
+            if (!finiteWithin(v, MAX_LOCAL)) {
                 return "chain vertex out of range";
             }
         }
@@ -105,8 +105,8 @@ std::optional<std::string> readShape(const Json::Value& json, Fixture& fixture) 
             fixture.nextVertex = getBool(shape, "hasNextVertex", false)
                                      ? getVec2(shape, "nextVertex")
                                      : v[n - 1] + (v[n - 1] - v[n - 2]);
-            if (!finiteWithin(fixture.prevVertex, 2.0f * maxLocal) ||
-                !finiteWithin(fixture.nextVertex, 2.0f * maxLocal)) {
+            if (!finiteWithin(fixture.prevVertex, 2.0f * MAX_LOCAL) ||
+                !finiteWithin(fixture.nextVertex, 2.0f * MAX_LOCAL)) {
                 return "chain ghost vertex out of range";
             }
         }
@@ -115,8 +115,8 @@ std::optional<std::string> readShape(const Json::Value& json, Fixture& fixture) 
     if (const Json::Value* edge = member(json, "edge")) {
         fixture.kind = ShapeKind::Edge;
         fixture.vertices = {getVec2(*edge, "vertex1"), getVec2(*edge, "vertex2")};
-        if (!finiteWithin(fixture.vertices[0], maxLocal) ||
-            !finiteWithin(fixture.vertices[1], maxLocal)) {
+        if (!finiteWithin(fixture.vertices[0], MAX_LOCAL) ||
+            !finiteWithin(fixture.vertices[1], MAX_LOCAL)) {
             return "edge vertex out of range";
         }
         if (b2DistanceSquared(fixture.vertices[0], fixture.vertices[1]) <=
@@ -143,7 +143,7 @@ std::optional<std::string> readFixture(const Json::Value& json, Fixture& fixture
         static_cast<uint16_t>(getInt(json, "filter-maskBits", 0xFFFF) & 0xFFFF);
     fixture.def.filter.groupIndex = static_cast<int16_t>(getInt(json, "filter-groupIndex", 0));
     if (!nonNegative(fixture.def.friction) || !nonNegative(fixture.def.restitution) ||
-        !nonNegative(fixture.def.density) || fixture.def.density > maxLocal * 100.0f) {
+        !nonNegative(fixture.def.density) || fixture.def.density > MAX_LOCAL * 100.0f) {
         return "friction, restitution or density negative or out of range";
     }
     fixture.properties = getCustomProperties(json);
@@ -173,10 +173,10 @@ std::optional<std::string> readBody(const Json::Value& json, Body& body) {
     def.awake = getBool(json, "awake", false);
     def.enabled = getBool(json, "active", true);
     def.fixedRotation = getBool(json, "fixedRotation", false);
-    if (!finiteWithin(def.position, maxPosition) || !finiteWithin(def.angle, maxLocal) ||
-        !finiteWithin(def.linearVelocity, maxPosition) ||
-        !finiteWithin(def.angularVelocity, maxPosition) ||
-        !finiteWithin(def.gravityScale, maxLocal)) {
+    if (!finiteWithin(def.position, MAX_POSITION) || !finiteWithin(def.angle, MAX_LOCAL) ||
+        !finiteWithin(def.linearVelocity, MAX_POSITION) ||
+        !finiteWithin(def.angularVelocity, MAX_POSITION) ||
+        !finiteWithin(def.gravityScale, MAX_LOCAL)) {
         return "position, angle, velocity or gravity scale not finite or out of range";
     }
     if (!nonNegative(def.linearDamping) || !nonNegative(def.angularDamping)) {
@@ -188,9 +188,9 @@ std::optional<std::string> readBody(const Json::Value& json, Body& body) {
         body.massData.mass = getFloat(json, "massData-mass", 0.0f);
         body.massData.center = getVec2(json, "massData-center");
         body.massData.I = getFloat(json, "massData-I", 0.0f);
-        if (!finiteWithin(body.massData.mass, maxQuantity) ||
-            !finiteWithin(body.massData.center, maxLocal) ||
-            !finiteWithin(body.massData.I, maxQuantity)) {
+        if (!finiteWithin(body.massData.mass, MAX_QUANTITY) ||
+            !finiteWithin(body.massData.center, MAX_LOCAL) ||
+            !finiteWithin(body.massData.I, MAX_QUANTITY)) {
             return "mass data not finite or out of range";
         }
     }
@@ -275,17 +275,17 @@ std::optional<std::string> readJoint(const Json::Value& json, JointKind kind, si
     joint.linearOffset = getVec2(json, "linearOffset");
     joint.correctionFactor = getFloat(json, "correctionFactor", 0.0f);
 
-    if (!finiteWithin(joint.anchorA, maxLocal) || !finiteWithin(joint.anchorB, maxLocal) ||
-        !finiteWithin(joint.linearOffset, maxLocal) ||
-        !finiteWithin(joint.referenceAngle, maxLocal) ||
-        !finiteWithin(joint.lowerLimit, maxPosition) ||
-        !finiteWithin(joint.upperLimit, maxPosition) ||
-        !finiteWithin(joint.motorSpeed, maxQuantity) || !nonNegative(joint.maxMotorTorque) ||
+    if (!finiteWithin(joint.anchorA, MAX_LOCAL) || !finiteWithin(joint.anchorB, MAX_LOCAL) ||
+        !finiteWithin(joint.linearOffset, MAX_LOCAL) ||
+        !finiteWithin(joint.referenceAngle, MAX_LOCAL) ||
+        !finiteWithin(joint.lowerLimit, MAX_POSITION) ||
+        !finiteWithin(joint.upperLimit, MAX_POSITION) ||
+        !finiteWithin(joint.motorSpeed, MAX_QUANTITY) || !nonNegative(joint.maxMotorTorque) ||
         !nonNegative(joint.maxMotorForce) || !nonNegative(joint.frequency) ||
         !nonNegative(joint.dampingRatio) || !nonNegative(joint.length) ||
         !nonNegative(joint.maxLength) || !nonNegative(joint.maxForce) ||
-        !nonNegative(joint.maxTorque) || joint.length > maxPosition ||
-        joint.maxLength > maxPosition) {
+        !nonNegative(joint.maxTorque) || joint.length > MAX_POSITION ||
+        joint.maxLength > MAX_POSITION) {
         return "a value is negative, not finite or out of range";
     }
     if (joint.enableLimit && joint.lowerLimit > joint.upperLimit) {
@@ -304,7 +304,7 @@ std::optional<std::string> readJoint(const Json::Value& json, JointKind kind, si
         if (axis && !readVec2(*axis, direction)) {
             return "malformed axis";
         }
-        if (!finiteWithin(direction, maxLocal) || direction.Normalize() < b2_epsilon) {
+        if (!finiteWithin(direction, MAX_LOCAL) || direction.Normalize() < b2_epsilon) {
             return "zero axis";
         }
         joint.localAxisA = direction;

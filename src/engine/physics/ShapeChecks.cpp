@@ -13,8 +13,8 @@ namespace {
 // Far above float rounding, far below anything a scene draws: a hull smaller than a square
 // centimetre, or a body whose inertia about its centre is a hundred-thousandth of its inertia
 // about its origin, would be at the mercy of rounding inside Box2D.
-constexpr double minPolygonArea = 1e-4;
-constexpr double minInertiaRatio = 1e-5;
+constexpr double MIN_POLYGON_AREA = 1e-4;
+constexpr double MIN_INERTIA_RATIO = 1e-5;
 
 double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
@@ -131,7 +131,7 @@ bool inertiaHolds(double mass, double cx, double cy, double inertia) {
         return true;
     }
     const double central = inertia - mass * (cx * cx + cy * cy);
-    return central > minInertiaRatio * inertia;
+    return central > MIN_INERTIA_RATIO * inertia;
 }
 
 } // namespace
@@ -146,7 +146,7 @@ std::string checkPolygon(const std::vector<b2Vec2>& vertices) {
         return "degenerate polygon (fewer than 3 distinct vertices)";
     }
     const std::vector<b2Vec2> convex = hull(corners);
-    if (convex.size() < 3 || area(convex) < minPolygonArea) {
+    if (convex.size() < 3 || area(convex) < MIN_POLYGON_AREA) {
         return "degenerate polygon (no area)";
     }
     return {};

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Deeper nesting than any real timeline means broken input; stop walking it there.
-constexpr int kMaxSkippedDepth = 8;
+constexpr int MAX_SKIPPED_DEPTH = 8;
 
 struct RawKey {
     Keyframe frame;
@@ -320,7 +320,7 @@ void AnimationJsonReader::skipTimeline(const Json::Value& keys, const std::strin
     struct Walker {
         float& duration;
         void walk(const Json::Value& value, int depth) {
-            if (depth > kMaxSkippedDepth) {
+            if (depth > MAX_SKIPPED_DEPTH) {
                 return;
             }
             if (value.isArray()) {

@@ -13,7 +13,7 @@ namespace {
 
 // Entries fading under entries under entries: past this depth the oldest are cut off. Their
 // share of the pose is below a percent by then in any sane use.
-constexpr size_t kMaxFadeDepth = 8;
+constexpr size_t MAX_FADE_DEPTH = 8;
 
 float& property(Bone& bone, size_t property) {
     switch (property) {
@@ -47,9 +47,9 @@ bool AnimationState::setMix(std::string_view from, std::string_view to, float du
 }
 
 const Animation* AnimationState::findAnimation(int track, std::string_view animation) const {
-    if (track < 0 || track >= kMaxTracks) {
+    if (track < 0 || track >= MAX_TRACKS) {
         log("AnimationState: %s: track %d is outside 0..%d", data_->source.c_str(), track,
-            kMaxTracks - 1);
+            MAX_TRACKS - 1);
         return nullptr;
     }
     const Animation* found = data_->findAnimation(animation);
@@ -97,7 +97,7 @@ void AnimationState::startOver(TrackEntry& entry, const EntryPtr& previous) {
     }
     TrackEntry* link = &entry;
     for (size_t depth = 0; link != nullptr; ++depth) {
-        if (depth == kMaxFadeDepth) {
+        if (depth == MAX_FADE_DEPTH) {
             link->mixingFrom_.reset();
         }
         link = link->mixingFrom_.get();
@@ -183,9 +183,9 @@ size_t AnimationState::getQueueLength(int trackIndex) const {
 }
 
 void AnimationState::setTrackCompleteListener(int trackIndex, Listener listener) {
-    if (trackIndex < 0 || trackIndex >= kMaxTracks) {
+    if (trackIndex < 0 || trackIndex >= MAX_TRACKS) {
         log("AnimationState: %s: track %d is outside 0..%d", data_->source.c_str(), trackIndex,
-            kMaxTracks - 1);
+            MAX_TRACKS - 1);
         return;
     }
     track(trackIndex).listener = std::move(listener);

@@ -46,7 +46,7 @@ class Skeleton;
 /// Main thread only.
 class AnimationState {
 public:
-    static constexpr int kMaxTracks = 32;
+    static constexpr int MAX_TRACKS = 32;
     using Listener = std::function<void(const TrackEntry&)>;
 
     /// `data` must not be null.
@@ -57,7 +57,7 @@ public:
     /// name.
     bool setMix(std::string_view from, std::string_view to, float duration);
 
-    /// False (logged) for an unknown animation or a track outside 0..kMaxTracks-1.
+    /// False (logged) for an unknown animation or a track outside 0..MAX_TRACKS-1.
     bool setAnimation(int track, std::string_view animation, bool loop);
     bool addAnimation(int track, std::string_view animation, bool loop, float delay);
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Page and region sizes beyond this are certainly broken data, and keep sums far from overflow.
-constexpr int kMaxCoordinate = 1 << 20;
+constexpr int MAX_COORDINATE = 1 << 20;
 
 struct Entry {
     std::string name;
@@ -57,7 +57,7 @@ bool parseInts(std::string_view text, size_t count, int* out) {
         int value = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (error != std::errc() || end != part.data() + part.size() || part.empty() ||
-            value < -kMaxCoordinate || value > kMaxCoordinate) {
+            value < -MAX_COORDINATE || value > MAX_COORDINATE) {
             return false;
         }
         out[i] = value;

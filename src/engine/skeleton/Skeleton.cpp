@@ -12,9 +12,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr float RADIANS_PER_DEGREE = std::numbers::pi_v<float> / 180.0f;
 // Axes shorter than this count as collapsed (a scale keyed to zero): they give no direction.
-constexpr float kCollapsed = 1e-5f;
+constexpr float COLLAPSED = 1e-5f;
 
 // A 2 x 2 matrix [a b; c d]: its columns are the images of the x and y axes.
 struct Axes {
@@ -32,8 +32,8 @@ struct Axes {
 // The bone's own axes at a rotation: shear turns each axis on its own, x by rotation + shearX,
 // y by rotation + 90 + shearY; then each takes its scale.
 Axes localAxes(const Bone& bone, float rotation) {
-    const float rotationX = (rotation + bone.shearX) * kRadiansPerDegree;
-    const float rotationY = (rotation + 90.0f + bone.shearY) * kRadiansPerDegree;
+    const float rotationX = (rotation + bone.shearX) * RADIANS_PER_DEGREE;
+    const float rotationY = (rotation + 90.0f + bone.shearY) * RADIANS_PER_DEGREE;
     return {std::cos(rotationX) * bone.scaleX, std::cos(rotationY) * bone.scaleY,
             std::sin(rotationX) * bone.scaleX, std::sin(rotationY) * bone.scaleY};
 }
@@ -52,9 +52,9 @@ void setAxes(Bone& bone, const Axes& axes) {
 // while the bone's rotation is measured from the world's axes.
 Axes withoutRotationOrReflection(const Axes& p, const Bone& bone) {
     float turn = 0.0f;
-    if (std::hypot(p.a, p.c) > kCollapsed) {
+    if (std::hypot(p.a, p.c) > COLLAPSED) {
         turn = std::atan2(p.c, p.a);
-    } else if (std::hypot(p.b, p.d) > kCollapsed) {
+    } else if (std::hypot(p.b, p.d) > COLLAPSED) {
         turn = std::atan2(-p.b, p.d);
     }
     const float cosine = std::cos(turn);
@@ -63,18 +63,18 @@ Axes withoutRotationOrReflection(const Axes& p, const Bone& bone) {
     const Axes rest{cosine * p.a + sine * p.c, cosine * p.b + sine * p.d, 0.0f,
                     std::fabs(cosine * p.d - sine * p.b)};
     // R K' R^-1 L(rotation) = R K' L(rotation - turn).
-    return rotation * rest * localAxes(bone, bone.rotation - turn / kRadiansPerDegree);
+    return rotation * rest * localAxes(bone, bone.rotation - turn / RADIANS_PER_DEGREE);
 }
 
 // The bone's x axis points where the parent would send it; both axes then have unit length,
 // perpendicular, y turned a quarter counter-clockwise from x (clockwise under a reflected
 // parent when the reflection is kept), before the bone's own scale and shear.
 Axes withoutScale(const Axes& p, const Bone& bone, bool keepReflection) {
-    const float rotation = bone.rotation * kRadiansPerDegree;
+    const float rotation = bone.rotation * RADIANS_PER_DEGREE;
     float x = p.a * std::cos(rotation) + p.b * std::sin(rotation);
     float y = p.c * std::cos(rotation) + p.d * std::sin(rotation);
     const float length = std::hypot(x, y);
-    if (length > kCollapsed) {
+    if (length > COLLAPSED) {
         x /= length;
         y /= length;
     } else {

@@ -32,7 +32,7 @@ void SkeletonMesh::build(const std::vector<SkeletonQuad>& quads,
             continue;
         }
         if (runs_.empty() || runs_.back().page != quad.page || runs_.back().blend != quad.blend ||
-            runs_.back().vertexCount / 4 >= kMaxQuadsPerRun) {
+            runs_.back().vertexCount / 4 >= MAX_QUADS_PER_RUN) {
             runs_.push_back({quad.page, quad.blend, vertices_.size(), 0, indices_.size(), 0});
         }
         Run& run = runs_.back();

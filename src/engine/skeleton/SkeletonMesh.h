@@ -30,7 +30,7 @@ public:
     };
 
     /// Quads per run at most, so that indices fit 16 bits.
-    static constexpr size_t kMaxQuadsPerRun = 65536 / 4 - 1;
+    static constexpr size_t MAX_QUADS_PER_RUN = 65536 / 4 - 1;
 
     /// Replaces the mesh. Quads whose page is not in `pages` are skipped.
     void build(const std::vector<SkeletonQuad>& quads, const std::vector<AtlasPage>& pages,

@@ -12,7 +12,7 @@ void CatapultLaunchState::didEnterWithPreviousState(State* previous) {
     (void)previous;
     Hero* hero = getHero();
     hero->showAnimation(kAnimationJump, true);
-    hero->jump(hero->getHeroModel()->catapultForceX, hero->getHeroModel()->catapultForceY);
+    hero->jump(hero->getHeroModel()->CATAPULT_FORCE_X, hero->getHeroModel()->CATAPULT_FORCE_Y);
     getStateMachine()->changeState<FlyState>();
     hero->getAudio().playCatapultSound();
 }

@@ -15,7 +15,7 @@ void HorseAttachableState::didEnterWithPreviousState(State* previous) {
 
 void HorseAttachableState::willExitWithNextState(State* next) {
     if (next->getStateType() == FlyState::code) {
-        getHero()->jump(throw_speed, getHero()->getHeroModel()->jumpForceY);
+        getHero()->jump(throw_speed, getHero()->getHeroModel()->JUMP_FORCE_Y);
     }
 }
 

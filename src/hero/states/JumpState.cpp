@@ -15,7 +15,7 @@ void JumpState::didEnterWithPreviousState(State* previous) {
     Hero* hero = getHero();
     const bool fromRoll = previous != nullptr && previous->getStateType() == RollState::code;
     hero->showAnimation(kAnimationJump, !fromRoll);
-    hero->jump(hero->getHeroModel()->jumpForceX, hero->getHeroModel()->jumpForceY);
+    hero->jump(hero->getHeroModel()->JUMP_FORCE_X, hero->getHeroModel()->JUMP_FORCE_Y);
     mayLeave_ = false;
     elapsed_ = 0.0f;
     // Runs Fly's entry now; the machine still ends in Jump, which the first airborne frame

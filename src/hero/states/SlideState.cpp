@@ -28,7 +28,7 @@ void SlideState::updateWithDeltaTime(float dt) {
         hero->renderParticles(wheel->GetWorldCenter().x + 0.05f, wheel->GetWorldCenter().y - 0.6f);
     }
     elapsed_ += dt;
-    if (elapsed_ > hero->getHeroModel()->slideDuration) {
+    if (elapsed_ > hero->getHeroModel()->SLIDE_DURATION) {
         finished_ = true;
         getStateMachine()->changeState<RunState>();
     }

@@ -35,7 +35,7 @@ void SprintState::updateWithDeltaTime(float dt) {
         hero->renderMotionStreak(wheel->GetWorldCenter().x + 0.25f,
                                  wheel->GetWorldCenter().y + (sliding ? -0.5f : 0.5f));
     }
-    if (elapsed_ > hero->getHeroModel()->sprintDuration) {
+    if (elapsed_ > hero->getHeroModel()->SPRINT_DURATION) {
         hero->showStreak(false);
         getStateMachine()->forceState<IdleState>();
     }

@@ -13,9 +13,9 @@ namespace {
 using skeletontest::Rig;
 
 // Setup values of the fixture: the arm is turned 90 degrees, the hip stands 10 up.
-constexpr float kArmSetup = 90.0f;
-constexpr float kHipSetupY = 10.0f;
-constexpr float kTolerance = 1e-3f;
+constexpr float ARM_SETUP = 90.0f;
+constexpr float HIP_SETUP_Y = 10.0f;
+constexpr float TOLERANCE = 1e-3f;
 
 struct PoseCase {
     const char* animation;
@@ -33,7 +33,7 @@ TEST_P(PoseAtTime, MatchesTheKeysAndCurves) {
     Rig rig;
     ASSERT_TRUE(rig.state.setAnimation(0, c.animation, c.loop));
     rig.step(c.time);
-    EXPECT_NEAR(rig.bone(c.bone).*c.property, c.expected, kTolerance)
+    EXPECT_NEAR(rig.bone(c.bone).*c.property, c.expected, TOLERANCE)
         << c.animation << " at " << c.time;
 }
 
@@ -41,19 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
     TimelinesAndCurves, PoseAtTime,
     ::testing::Values(
         // Rotate, linear: added to the setup rotation; held at the end when not looping.
-        PoseCase{"turn", false, 0.25f, "arm", &engine::Bone::rotation, kArmSetup + 22.5f},
-        PoseCase{"turn", false, 1.0f, "arm", &engine::Bone::rotation, kArmSetup + 90.0f},
-        PoseCase{"turn", false, 2.0f, "arm", &engine::Bone::rotation, kArmSetup + 90.0f},
+        PoseCase{"turn", false, 0.25f, "arm", &engine::Bone::rotation, ARM_SETUP + 22.5f},
+        PoseCase{"turn", false, 1.0f, "arm", &engine::Bone::rotation, ARM_SETUP + 90.0f},
+        PoseCase{"turn", false, 2.0f, "arm", &engine::Bone::rotation, ARM_SETUP + 90.0f},
         // Looping wraps the time.
-        PoseCase{"wave", true, 0.75f, "arm", &engine::Bone::rotation, kArmSetup + 15.0f},
-        PoseCase{"wave", true, 1.25f, "arm", &engine::Bone::rotation, kArmSetup + 15.0f},
+        PoseCase{"wave", true, 0.75f, "arm", &engine::Bone::rotation, ARM_SETUP + 15.0f},
+        PoseCase{"wave", true, 1.25f, "arm", &engine::Bone::rotation, ARM_SETUP + 15.0f},
         // Translate, stepped: the first key's values until the next key.
         PoseCase{"steps", false, 0.5f, "hip", &engine::Bone::x, 0.0f},
-        PoseCase{"steps", false, 0.5f, "hip", &engine::Bone::y, kHipSetupY},
+        PoseCase{"steps", false, 0.5f, "hip", &engine::Bone::y, HIP_SETUP_Y},
         PoseCase{"steps", false, 1.0f, "hip", &engine::Bone::x, 10.0f},
-        PoseCase{"steps", false, 1.0f, "hip", &engine::Bone::y, kHipSetupY + 20.0f},
+        PoseCase{"steps", false, 1.0f, "hip", &engine::Bone::y, HIP_SETUP_Y + 20.0f},
         // Translate, linear.
-        PoseCase{"lift", false, 0.25f, "hip", &engine::Bone::y, kHipSetupY + 2.5f},
+        PoseCase{"lift", false, 0.25f, "hip", &engine::Bone::y, HIP_SETUP_Y + 2.5f},
         // Scale, Bézier with evenly spaced control times: the value follows 3s^2 - 2s^3,
         // 0.15625 of the rise at a quarter; channels have their own controls.
         PoseCase{"grow", false, 0.25f, "hip", &engine::Bone::scaleX, 1.0f + 2.0f * 0.15625f},
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"grow", false, 0.5f, "hip", &engine::Bone::scaleX, 2.0f},
         PoseCase{"grow", false, 0.75f, "hip", &engine::Bone::scaleY, 1.0f + 4.0f * 0.84375f},
         // Before a timeline's first key it does not act: the setup pose shows.
-        PoseCase{"late", false, 0.25f, "arm", &engine::Bone::rotation, kArmSetup},
-        PoseCase{"late", false, 0.75f, "arm", &engine::Bone::rotation, kArmSetup + 45.0f}));
+        PoseCase{"late", false, 0.25f, "arm", &engine::Bone::rotation, ARM_SETUP},
+        PoseCase{"late", false, 0.75f, "arm", &engine::Bone::rotation, ARM_SETUP + 45.0f}));
 
 TEST(AnimationStatePose, SmallStepsReachTheSamePoseAsOneLargeStep) {
     Rig stepped;
@@ -71,8 +71,8 @@ TEST(AnimationStatePose, SmallStepsReachTheSamePoseAsOneLargeStep) {
     jumped.state.setAnimation(0, "wave", true);
     stepped.run(1.625f);
     jumped.step(1.625f);
-    EXPECT_NEAR(stepped.bone("arm").rotation, jumped.bone("arm").rotation, kTolerance);
-    EXPECT_NEAR(jumped.bone("arm").rotation, kArmSetup + 22.5f, kTolerance);
+    EXPECT_NEAR(stepped.bone("arm").rotation, jumped.bone("arm").rotation, TOLERANCE);
+    EXPECT_NEAR(jumped.bone("arm").rotation, ARM_SETUP + 22.5f, TOLERANCE);
 }
 
 TEST(AnimationStatePose, UnknownNamesAndTracksAreRefusedAndLogged) {
@@ -80,7 +80,7 @@ TEST(AnimationStatePose, UnknownNamesAndTracksAreRefusedAndLogged) {
     Rig rig;
     EXPECT_FALSE(rig.state.setAnimation(0, "moonwalk", true));
     EXPECT_FALSE(rig.state.addAnimation(-1, "turn", true, 0.0f));
-    EXPECT_FALSE(rig.state.setAnimation(engine::AnimationState::kMaxTracks, "turn", true));
+    EXPECT_FALSE(rig.state.setAnimation(engine::AnimationState::MAX_TRACKS, "turn", true));
     EXPECT_FALSE(rig.state.setMix("turn", "moonwalk", 0.2f));
     EXPECT_EQ(rig.state.getCurrent(0), nullptr);
     EXPECT_TRUE(log.contains("no animation \"moonwalk\""));
@@ -98,8 +98,8 @@ TEST(AnimationStateTracks, SetReplacesTheCurrentEntryAtOnce) {
     EXPECT_EQ(rig.state.getCurrent(0)->getAnimation().name, "lift");
     EXPECT_EQ(rig.state.getQueueLength(0), 0u) << "set drops the queue";
     rig.step(0.25f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup, kTolerance) << "lift does not key the arm";
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP, TOLERANCE) << "lift does not key the arm";
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f, TOLERANCE);
 }
 
 TEST(AnimationStateTracks, QueueStartsWhenThePreviousEntryEnds) {
@@ -112,7 +112,7 @@ TEST(AnimationStateTracks, QueueStartsWhenThePreviousEntryEnds) {
     rig.step(0.75f);
     ASSERT_EQ(rig.state.getCurrent(0)->getAnimation().name, "lift");
     EXPECT_NEAR(rig.state.getCurrent(0)->getTrackTime(), 0.25, 1e-6) << "keeps the leftover";
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f, TOLERANCE);
 }
 
 TEST(AnimationStateTracks, QueueAfterALoopWaitsForTheLoopThatIsPlaying) {
@@ -124,7 +124,7 @@ TEST(AnimationStateTracks, QueueAfterALoopWaitsForTheLoopThatIsPlaying) {
     EXPECT_EQ(rig.state.getCurrent(0)->getAnimation().name, "wave");
     rig.step(0.5f);
     EXPECT_EQ(rig.state.getCurrent(0)->getAnimation().name, "lift");
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f, TOLERANCE);
 }
 
 TEST(AnimationStateTracks, PositiveDelayCountsFromThePreviousEntrysStart) {
@@ -135,7 +135,7 @@ TEST(AnimationStateTracks, PositiveDelayCountsFromThePreviousEntrysStart) {
     EXPECT_EQ(rig.state.getCurrent(0)->getAnimation().name, "wave");
     rig.step(0.375f);
     EXPECT_EQ(rig.state.getCurrent(0)->getAnimation().name, "lift");
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f, TOLERANCE);
 }
 
 TEST(AnimationStateTracks, QueueOnAnEmptyTrackWaitsOutItsDelayUnapplied) {
@@ -144,9 +144,9 @@ TEST(AnimationStateTracks, QueueOnAnEmptyTrackWaitsOutItsDelayUnapplied) {
     rig.step(0.25f);
     ASSERT_NE(rig.state.getCurrent(0), nullptr);
     EXPECT_NEAR(rig.state.getCurrent(0)->getDelay(), 0.25, 1e-6);
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY, kTolerance);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y, TOLERANCE);
     rig.step(0.5f);
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f, TOLERANCE);
 }
 
 TEST(AnimationStateTracks, QueueWithAMixStartsEarlySoTheFadeEndsWithThePreviousEntry) {
@@ -173,9 +173,9 @@ TEST(AnimationStateMix, BothKeyedPropertiesCrossFade) {
     rig.state.setAnimation(0, "spin", false);
     rig.step(0.25f);
     // Halfway through the fade: turn at 0.75 s (67.5) and spin at 0.25 s (45), equal shares.
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 56.25f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 56.25f, TOLERANCE);
     rig.step(0.25f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "spin alone";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 90.0f, TOLERANCE) << "spin alone";
 }
 
 TEST(AnimationStateMix, PropertiesKeyedByOneSideEaseAgainstTheSetupPose) {
@@ -187,11 +187,11 @@ TEST(AnimationStateMix, PropertiesKeyedByOneSideEaseAgainstTheSetupPose) {
     rig.step(0.25f);
     // The arm, keyed only by turn (67.5 at 0.75 s), keeps half its weight; the hip, keyed only
     // by lift (2.5 at 0.25 s), has half of its.
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 67.5f * 0.5f, kTolerance);
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 2.5f * 0.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 67.5f * 0.5f, TOLERANCE);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 2.5f * 0.5f, TOLERANCE);
     rig.step(0.25f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup, kTolerance);
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 5.0f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP, TOLERANCE);
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 5.0f, TOLERANCE);
 }
 
 TEST(AnimationStateMix, RotationsFadeTheShortWayRound) {
@@ -202,7 +202,7 @@ TEST(AnimationStateMix, RotationsFadeTheShortWayRound) {
     rig.state.setAnimation(0, "back", false);
     rig.step(0.25f);
     // Towards 90 - 150 = -60, the same as 300: halfway the short way is 285, not 105.
-    EXPECT_NEAR(std::remainder(rig.bone("arm").rotation - 285.0f, 360.0f), 0.0f, kTolerance);
+    EXPECT_NEAR(std::remainder(rig.bone("arm").rotation - 285.0f, 360.0f), 0.0f, TOLERANCE);
 }
 
 TEST(AnimationStateMix, WithoutAMixTheSwitchIsImmediate) {
@@ -212,7 +212,7 @@ TEST(AnimationStateMix, WithoutAMixTheSwitchIsImmediate) {
     rig.state.setAnimation(0, "spin", false);
     EXPECT_EQ(rig.state.getCurrent(0)->getMixingFrom(), nullptr);
     rig.step(0.25f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 45.0f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 45.0f, TOLERANCE);
 }
 
 // --- Layering and clearing ---------------------------------------------------------------------
@@ -223,8 +223,8 @@ TEST(AnimationStateTracks, HigherTracksOverrideWhatTheyKey) {
     rig.state.setAnimation(1, "spin", false);
     rig.state.setAnimation(2, "lift", false);
     rig.step(0.5f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "spin over turn";
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY + 5.0f, kTolerance) << "lift keys another bone";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 90.0f, TOLERANCE) << "spin over turn";
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y + 5.0f, TOLERANCE) << "lift keys another bone";
 }
 
 TEST(AnimationStateTracks, ClearingATrackLeavesTheOthersAndTheSetupPose) {
@@ -237,13 +237,13 @@ TEST(AnimationStateTracks, ClearingATrackLeavesTheOthersAndTheSetupPose) {
     EXPECT_EQ(rig.state.getCurrent(1), nullptr);
     EXPECT_EQ(rig.state.getQueueLength(1), 0u);
     rig.step(0.0f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 45.0f, kTolerance) << "track 0 shows";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 45.0f, TOLERANCE) << "track 0 shows";
     rig.step(2.0f);
-    EXPECT_NEAR(rig.bone("hip").y, kHipSetupY, kTolerance) << "the queue went with the track";
+    EXPECT_NEAR(rig.bone("hip").y, HIP_SETUP_Y, TOLERANCE) << "the queue went with the track";
     rig.state.clearTracks();
     rig.step(0.0f);
     EXPECT_EQ(rig.state.getCurrent(0), nullptr);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP, TOLERANCE);
     rig.state.clearTrack(7); // never used: nothing happens
 }
 
@@ -255,9 +255,9 @@ TEST(AnimationStateTracks, AFinishedOneShotLetsGoOfItsTrackAndLeavesItsLastFrame
     rig.step(5.0f);
     EXPECT_EQ(rig.state.getCurrent(1), nullptr) << "a free track tells the one-shot is over";
     EXPECT_EQ(completions, 1);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "its last frame";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 90.0f, TOLERANCE) << "its last frame";
     rig.step(1.0f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 90.0f, kTolerance) << "still held";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 90.0f, TOLERANCE) << "still held";
 
     // A lower track that keys the same bone shows through once the one-shot is over.
     rig.state.setAnimation(0, "wave", true);
@@ -267,11 +267,11 @@ TEST(AnimationStateTracks, AFinishedOneShotLetsGoOfItsTrackAndLeavesItsLastFrame
     Rig waveOnly;
     waveOnly.state.setAnimation(0, "wave", true);
     waveOnly.step(5.0f);
-    EXPECT_NEAR(rig.bone("arm").rotation, waveOnly.bone("arm").rotation, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, waveOnly.bone("arm").rotation, TOLERANCE);
 
     rig.state.clearTracks();
     rig.step(0.0f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup, kTolerance) << "cleared: the setup pose";
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP, TOLERANCE) << "cleared: the setup pose";
 }
 
 TEST(AnimationStateTracks, ANewEntryFadesFromTheOneShotThatFinished) {
@@ -309,7 +309,7 @@ TEST(AnimationStateTime, TimeScaleMultipliesTheStep) {
     rig.state.setAnimation(0, "turn", false);
     rig.state.setTimeScale(2.0f);
     rig.step(0.125f);
-    EXPECT_NEAR(rig.bone("arm").rotation, kArmSetup + 22.5f, kTolerance);
+    EXPECT_NEAR(rig.bone("arm").rotation, ARM_SETUP + 22.5f, TOLERANCE);
     EXPECT_EQ(rig.state.getTimeScale(), 2.0f);
 }
 
@@ -453,7 +453,7 @@ TEST(AnimationStateAttachments, ApplyRefusesASkeletonOfOtherData) {
     rig.state.update(0.5f);
     rig.state.apply(other);
     other.updateWorldTransform();
-    EXPECT_NEAR(other.findBone("arm")->rotation, kArmSetup, kTolerance);
+    EXPECT_NEAR(other.findBone("arm")->rotation, ARM_SETUP, TOLERANCE);
     EXPECT_TRUE(log.contains("skeleton of other data"));
 }
 

@@ -71,11 +71,11 @@ TEST(SkeletonMesh, RunsBreakAtEachChangeOfPageOrBlend) {
 }
 
 TEST(SkeletonMesh, LongRunsSplitSoIndicesFitSixteenBits) {
-    std::vector<SkeletonQuad> quads(SkeletonMesh::kMaxQuadsPerRun + 1, quadOn(0));
+    std::vector<SkeletonQuad> quads(SkeletonMesh::MAX_QUADS_PER_RUN + 1, quadOn(0));
     SkeletonMesh mesh;
     mesh.build(quads, twoPages(), engine::Color3B(), 255);
     ASSERT_EQ(mesh.getRuns().size(), 2u);
-    EXPECT_EQ(mesh.getRuns()[0].vertexCount, SkeletonMesh::kMaxQuadsPerRun * 4);
+    EXPECT_EQ(mesh.getRuns()[0].vertexCount, SkeletonMesh::MAX_QUADS_PER_RUN * 4);
     EXPECT_LE(mesh.getRuns()[0].vertexCount, 65535u);
     EXPECT_EQ(mesh.getIndices().back(), 0) << "the second run starts again at 0";
 }

@@ -22,7 +22,7 @@ namespace {
 
 using engine::SkeletonNode;
 
-constexpr float kTolerance = 1e-4f;
+constexpr float TOLERANCE = 1e-4f;
 
 // Each test gets a clean Director drawing through a fresh recording device, and a folder of its
 // own holding the fixture's skeleton, atlas and page picture.
@@ -119,11 +119,11 @@ TEST_F(SkeletonNodeTest, UpdateZeroAppliesWithoutAdvancing) {
     node->setAnimation(0, "steps", false);
     node->setTimeScale(0.0f);
     node->update(1.0f);
-    EXPECT_NEAR(node->getSkeleton().findBone("hip")->y, 10.0f, kTolerance);
+    EXPECT_NEAR(node->getSkeleton().findBone("hip")->y, 10.0f, TOLERANCE);
     node->setTimeScale(1.0f);
     node->update(1.0f);
     node->update(0.0f);
-    EXPECT_NEAR(node->getSkeleton().findBone("hip")->y, 30.0f, kTolerance);
+    EXPECT_NEAR(node->getSkeleton().findBone("hip")->y, 30.0f, TOLERANCE);
     EXPECT_EQ(node->getCurrent(0), nullptr) << "the one-shot played out and let go";
 }
 
@@ -146,15 +146,15 @@ TEST_F(SkeletonNodeTest, BoundingBoxIsInTheParentsSpace) {
     node->setPosition(100.0f, 50.0f);
     // In skeleton space the pictures span x -10..10 and y 5..17.
     engine::Rect box = node->getBoundingBox();
-    EXPECT_NEAR(box.getMinX(), 80.0f, kTolerance);
-    EXPECT_NEAR(box.getMaxX(), 120.0f, kTolerance);
-    EXPECT_NEAR(box.getMinY(), 60.0f, kTolerance);
-    EXPECT_NEAR(box.getMaxY(), 84.0f, kTolerance);
+    EXPECT_NEAR(box.getMinX(), 80.0f, TOLERANCE);
+    EXPECT_NEAR(box.getMaxX(), 120.0f, TOLERANCE);
+    EXPECT_NEAR(box.getMinY(), 60.0f, TOLERANCE);
+    EXPECT_NEAR(box.getMaxY(), 84.0f, TOLERANCE);
 
     node->setScale(-2.0f, 2.0f); // mirrored: the same box, the figure is symmetric around x = 0
     box = node->getBoundingBox();
-    EXPECT_NEAR(box.getMinX(), 80.0f, kTolerance);
-    EXPECT_NEAR(box.size.width, 40.0f, kTolerance);
+    EXPECT_NEAR(box.getMinX(), 80.0f, TOLERANCE);
+    EXPECT_NEAR(box.size.width, 40.0f, TOLERANCE);
 
     node->setAttachment("body", "");
     node->setAttachment("hand", "");

@@ -13,11 +13,11 @@ namespace {
 using engine::Vec2;
 using skeletontest::Rig;
 
-constexpr float kTolerance = 1e-4f;
+constexpr float TOLERANCE = 1e-4f;
 
 void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+    EXPECT_NEAR(actual.x, expected.x, TOLERANCE) << what;
+    EXPECT_NEAR(actual.y, expected.y, TOLERANCE) << what;
 }
 
 TEST(SkeletonWorld, ChildrenFollowTheirParentsTranslationRotationAndScale) {
@@ -205,10 +205,10 @@ TEST(SkeletonBounds, BoxAroundEveryShownPicture) {
     Rig rig;
     const engine::SkeletonBounds bounds = rig.skeleton.getBounds();
     ASSERT_FALSE(bounds.empty);
-    EXPECT_NEAR(bounds.minX, -10, kTolerance);
-    EXPECT_NEAR(bounds.maxX, 10, kTolerance);
-    EXPECT_NEAR(bounds.minY, 5, kTolerance);
-    EXPECT_NEAR(bounds.maxY, 17, kTolerance) << "the hand reaches above the body";
+    EXPECT_NEAR(bounds.minX, -10, TOLERANCE);
+    EXPECT_NEAR(bounds.maxX, 10, TOLERANCE);
+    EXPECT_NEAR(bounds.minY, 5, TOLERANCE);
+    EXPECT_NEAR(bounds.maxY, 17, TOLERANCE) << "the hand reaches above the body";
 
     rig.skeleton.setAttachment("body", "");
     rig.skeleton.setAttachment("hand", "");

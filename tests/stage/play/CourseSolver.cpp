@@ -8,9 +8,9 @@ namespace playcheck {
 namespace {
 
 // How far back from a failure an input is looked for, and how finely (metres).
-constexpr float lookBack = 26.0f;
+constexpr float LOOK_BACK = 26.0f;
 constexpr float step = 0.5f;
-constexpr int maxTaps = 8;
+constexpr int MAX_TAPS = 8;
 // A solution is kept only when every tap still works this far off either way.
 constexpr float wanted = 0.75f;
 
@@ -35,7 +35,7 @@ CourseSolver::Solution CourseSolver::solve(const Json::Value& scene, float speed
     int runs = 0;
     std::function<bool(const std::vector<Tap>&, const RunResult&)> search =
         [&](const std::vector<Tap>& taps, const RunResult& failed) -> bool {
-        if (static_cast<int>(taps.size()) >= maxTaps) {
+        if (static_cast<int>(taps.size()) >= MAX_TAPS) {
             return false;
         }
         const float earliest = taps.empty() ? -60.0f : taps.back().x + 1.0f;
@@ -48,7 +48,7 @@ CourseSolver::Solution CourseSolver::solve(const Json::Value& scene, float speed
         };
         std::vector<Attempt> progressed;
         for (char action : order) {
-            for (float x = failed.x - step; x >= std::max(earliest, failed.x - lookBack);
+            for (float x = failed.x - step; x >= std::max(earliest, failed.x - LOOK_BACK);
                  x -= step) {
                 if (runs >= budget) {
                     return false;

@@ -10,15 +10,15 @@ namespace playcheck {
 namespace {
 
 // The hero's attributes at their base values, and the rules' numbers that act on him.
-constexpr float jumpForceX = 15.0f;
-constexpr float jumpForceY = 13.0f;
-constexpr float catapultForceX = 25.0f;
-constexpr float catapultForceY = 35.0f;
-constexpr float slideDuration = 1.0f;
-constexpr float sprintDuration = 1.0f;
-constexpr float rotationPerFrame = 3.0f;
-constexpr float runTorque = 400.0f;
-constexpr float airSpeedLimit = 15.0f;
+constexpr float JUMP_FORCE_X = 15.0f;
+constexpr float JUMP_FORCE_Y = 13.0f;
+constexpr float CATAPULT_FORCE_X = 25.0f;
+constexpr float CATAPULT_FORCE_Y = 35.0f;
+constexpr float SLIDE_DURATION = 1.0f;
+constexpr float SPRINT_DURATION = 1.0f;
+constexpr float ROTATION_PER_FRAME = 3.0f;
+constexpr float RUN_TORQUE = 400.0f;
+constexpr float AIR_SPEED_LIMIT = 15.0f;
 constexpr float degrees = 57.29578f;
 
 float wrap360(float a) {
@@ -171,7 +171,7 @@ void StandInHero::enter(State next, State previous) {
     case State::Roll:
         break;
     case State::Jump:
-        jump(jumpForceX, jumpForceY);
+        jump(JUMP_FORCE_X, JUMP_FORCE_Y);
         mayLeaveJump_ = false;
         // Its request for Fly runs Fly's entry now; the machine still ends in Jump.
         if (valid(previous, State::Fly, mayLeaveJump_, slideFinished_)) {
@@ -185,7 +185,7 @@ void StandInHero::enter(State next, State previous) {
         enterFly(previous);
         break;
     case State::CatapultLaunch:
-        jump(catapultForceX, catapultForceY);
+        jump(CATAPULT_FORCE_X, CATAPULT_FORCE_Y);
         if (valid(previous, State::Fly, mayLeaveJump_, slideFinished_)) {
             enterFly(previous);
         }
@@ -236,7 +236,7 @@ void StandInHero::runUpdate(float dt) {
     rotation_ = lerp(rotation_ > 180.0f ? rotation_ - 360.0f : rotation_, groundAngle_, 0.1f);
     wheel_->ApplyLinearImpulseToCenter(b2Vec2(0.0f, -2.0f * wheel_->GetMass()), true);
     joint_->SetMotorSpeed(speed_);
-    joint_->SetMaxMotorTorque(runTorque);
+    joint_->SetMaxMotorTorque(RUN_TORQUE);
     if (body_->GetLinearVelocity().x <= 0.0f) {
         stallTime_ += dt;
         if (stallTime_ > 4.0f) {
@@ -278,7 +278,7 @@ void StandInHero::update(float dt) {
         }
         if (trickCompleted_) {
             trickCompleted_ = false;
-            sprintLeft_ = sprintDuration;
+            sprintLeft_ = SPRINT_DURATION;
         }
     } else {
         request(State::Fly);
@@ -292,7 +292,7 @@ void StandInHero::update(float dt) {
         break;
     case State::Slide:
         runUpdate(dt);
-        if (stateTime_ > slideDuration) {
+        if (stateTime_ > SLIDE_DURATION) {
             slideFinished_ = true;
             request(State::Run);
         }
@@ -305,16 +305,16 @@ void StandInHero::update(float dt) {
     case State::Fly: {
         if (airLimits_) {
             const b2Vec2 v = wheel_->GetLinearVelocity();
-            if (v.x > airSpeedLimit) {
-                wheel_->SetLinearVelocity(b2Vec2(airSpeedLimit, v.y));
+            if (v.x > AIR_SPEED_LIMIT) {
+                wheel_->SetLinearVelocity(b2Vec2(AIR_SPEED_LIMIT, v.y));
             }
         }
         // A skilled player holds the screen whenever the figure tips forward.
         const float signedRotation = rotation_ > 180.0f ? rotation_ - 360.0f : rotation_;
         pressed_ = signedRotation > 10.0f;
         if (pressed_) {
-            rotation_ -= rotationPerFrame;
-            backflip_ += rotationPerFrame;
+            rotation_ -= ROTATION_PER_FRAME;
+            backflip_ += ROTATION_PER_FRAME;
         } else {
             rotation_ += 0.5f;
             backflip_ -= 0.5f;
@@ -333,7 +333,7 @@ void StandInHero::update(float dt) {
     if (sprintLeft_ > 0.0f && outcome_ == Outcome::Running) {
         sprintLeft_ -= dt;
         joint_->SetMotorSpeed(speed_ * 1.5f);
-        joint_->SetMaxMotorTorque(runTorque);
+        joint_->SetMaxMotorTorque(RUN_TORQUE);
     }
     castGroundRay();
 }

@@ -33,13 +33,13 @@ namespace {
 using engine::Color4B;
 
 // The largest sheet: a label column and six moments of twelve animations.
-constexpr int kFrameWidth = 1480;
-constexpr int kFrameHeight = 2900;
-constexpr int kLabelWidth = 270;
-constexpr int kCellWidth = 200;
-constexpr int kCellHeight = 235;
-constexpr int kHeader = 50;
-constexpr int kMoments = 6;
+constexpr int FRAME_WIDTH = 1480;
+constexpr int FRAME_HEIGHT = 2900;
+constexpr int LABEL_WIDTH = 270;
+constexpr int CELL_WIDTH = 200;
+constexpr int CELL_HEIGHT = 235;
+constexpr int HEADER = 50;
+constexpr int MOMENTS = 6;
 
 const Color4B kPaper(240, 234, 214, 255);
 const Color4B kCell(226, 216, 190, 255);
@@ -195,7 +195,7 @@ bool capture(engine::Scene* scene, int w, int h, const std::filesystem::path& fi
 
 void resetRenderer(engine::EglOffscreenContext& context) {
     director()->reset();
-    director()->setFrameSize(kFrameWidth, kFrameHeight);
+    director()->setFrameSize(FRAME_WIDTH, FRAME_HEIGHT);
     engine::Renderer::getInstance()->setDevice(context.createDevice());
     engine::Renderer::getInstance()->setClearColor(engine::Color4F(0, 0, 0, 1));
     director()->setSceneRenderer(engine::Renderer::getInstance());
@@ -207,29 +207,29 @@ bool animationSheet(engine::EglOffscreenContext& context,
                     const SkeletonSpec& spec, const Look& look, const std::filesystem::path& out) {
     resetRenderer(context);
     const int rows = int(data->animations.size());
-    const int w = kLabelWidth + kMoments * kCellWidth;
-    const int h = kHeader + rows * kCellHeight;
+    const int w = LABEL_WIDTH + MOMENTS * CELL_WIDTH;
+    const int h = HEADER + rows * CELL_HEIGHT;
     engine::Scene* scene = engine::Scene::create();
-    rectangle(scene, kPaper, 0, 0, kFrameWidth, kFrameHeight);
-    const float top = float(kFrameHeight);
+    rectangle(scene, kPaper, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    const float top = float(FRAME_HEIGHT);
     text(scene,
          spec.stem + " - " + look.name + (spec.mirrored ? " (turned round as in the game)" : ""),
-         26, 12, top - kHeader / 2.0f);
+         26, 12, top - HEADER / 2.0f);
     for (int r = 0; r < rows; ++r) {
         const engine::Animation& animation = data->animations[size_t(r)];
-        const float rowBottom = top - kHeader - float(r + 1) * kCellHeight;
-        text(scene, animation.name, 17, 10, rowBottom + kCellHeight * 0.55f);
-        text(scene, seconds(animation.duration), 15, 10, rowBottom + kCellHeight * 0.55f - 24);
-        for (int c = 0; c < kMoments; ++c) {
-            const float x = float(kLabelWidth + c * kCellWidth);
-            rectangle(scene, kCell, x + 3, rowBottom + 3, kCellWidth - 6, kCellHeight - 6);
+        const float rowBottom = top - HEADER - float(r + 1) * CELL_HEIGHT;
+        text(scene, animation.name, 17, 10, rowBottom + CELL_HEIGHT * 0.55f);
+        text(scene, seconds(animation.duration), 15, 10, rowBottom + CELL_HEIGHT * 0.55f - 24);
+        for (int c = 0; c < MOMENTS; ++c) {
+            const float x = float(LABEL_WIDTH + c * CELL_WIDTH);
+            rectangle(scene, kCell, x + 3, rowBottom + 3, CELL_WIDTH - 6, CELL_HEIGHT - 6);
             const float groundY = rowBottom + 42;
-            rectangle(scene, kGround, x + 10, groundY - 1, kCellWidth - 20, 2);
+            rectangle(scene, kGround, x + 10, groundY - 1, CELL_WIDTH - 20, 2);
             // Moments spread over a loop, or up to the held end of a one-shot animation; a
             // looping animation is shown over its length, the last moment just before the end.
-            const double t = animation.duration * c / (kMoments - 1) * 0.999;
+            const double t = animation.duration * c / (MOMENTS - 1) * 0.999;
             if (engine::SkeletonNode* node = figure(data, spec, look, animation, t, spec.scale)) {
-                node->setPosition(x + kCellWidth * middle(spec),
+                node->setPosition(x + CELL_WIDTH * middle(spec),
                                   groundY - spec.ground * spec.scale);
                 scene->addChild(node);
             }
@@ -251,17 +251,17 @@ bool looksSheet(engine::EglOffscreenContext& context,
     const int cellH = 620;
     const int gameRow = spec.gameScale > 0 ? 200 : 0;
     const int w = int(spec.looks.size()) * cellW;
-    const int h = kHeader + int(moments.size()) * cellH + gameRow;
+    const int h = HEADER + int(moments.size()) * cellH + gameRow;
     engine::Scene* scene = engine::Scene::create();
-    rectangle(scene, kPaper, 0, 0, kFrameWidth, kFrameHeight);
-    const float top = float(kFrameHeight);
-    text(scene, spec.stem + ": bare, normal, rare, epic", 26, 12, top - kHeader / 2.0f);
+    rectangle(scene, kPaper, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    const float top = float(FRAME_HEIGHT);
+    text(scene, spec.stem + ": bare, normal, rare, epic", 26, 12, top - HEADER / 2.0f);
     for (size_t m = 0; m < moments.size(); ++m) {
         const engine::Animation* animation = data->findAnimation(moments[m].first);
         if (animation == nullptr) {
             continue;
         }
-        const float rowBottom = top - kHeader - float(m + 1) * cellH;
+        const float rowBottom = top - HEADER - float(m + 1) * cellH;
         for (size_t l = 0; l < spec.looks.size(); ++l) {
             const float x = float(l * cellW);
             rectangle(scene, kCell, x + 4, rowBottom + 4, cellW - 8, cellH - 8);
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
     // One context for the whole run, kept to the end of the process: objects released at exit
     // still free themselves through it, and Mesa's driver is never unloaded under them.
     static engine::EglOffscreenContext* const context =
-        engine::EglOffscreenContext::create(kFrameWidth, kFrameHeight, &whyNot).release();
+        engine::EglOffscreenContext::create(FRAME_WIDTH, FRAME_HEIGHT, &whyNot).release();
     if (context == nullptr) {
         std::printf("skeleton review: no offscreen OpenGL ES here (%s); no pictures drawn\n",
                     whyNot.c_str());

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 // The one place that names the saved-data folder; it must never change, or players lose saves.
-constexpr const char* kDataFolderName = "tavelorn";
+constexpr const char* DATA_FOLDER_NAME = "tavelorn";
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
@@ -279,14 +279,14 @@ std::string FileUtils::defaultWritablePath() {
     // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
-        return withTrailingSlash((std::filesystem::path(xdg) / kDataFolderName).string());
+        return withTrailingSlash((std::filesystem::path(xdg) / DATA_FOLDER_NAME).string());
     }
     const std::string home = homeFolder();
     if (!home.empty()) {
         return withTrailingSlash(
-            (std::filesystem::path(home) / ".local" / "share" / kDataFolderName).string());
+            (std::filesystem::path(home) / ".local" / "share" / DATA_FOLDER_NAME).string());
     }
-    std::string fallback = absoluteFolder(kDataFolderName);
+    std::string fallback = absoluteFolder(DATA_FOLDER_NAME);
     log("FileUtils: no home folder; saved data goes to %s", fallback.c_str());
     return fallback;
 }

@@ -14,14 +14,14 @@
 namespace engine {
 namespace {
 
-constexpr const char* kStoreFileName = "tavelorn.db";
+constexpr const char* STORE_FILE_NAME = "tavelorn.db";
 
 // SQLite keeps these beside the database; they belong to it and must move with it, or a
 // leftover journal would be replayed into the fresh file.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr const char* COMPANION_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 
 // The one table, as SQLite keeps its definition in the schema.
-constexpr const char* kEntriesTable =
+constexpr const char* ENTRIES_TABLE =
     "entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
 
 bool exists(const std::string& path) {
@@ -118,7 +118,7 @@ Layout layoutOf(sqlite3* db, int& code) {
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
             const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
             ours = type != nullptr && sql != nullptr && std::string(type) == "table" &&
-                   std::string(sql) == std::string("CREATE TABLE ") + kEntriesTable;
+                   std::string(sql) == std::string("CREATE TABLE ") + ENTRIES_TABLE;
             ++rows;
         }
     }
@@ -261,7 +261,7 @@ bool KeyValueStore::openLocked(const std::string& path) {
             error.message().c_str());
         return false;
     }
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const char* suffix : COMPANION_SUFFIXES) {
         if (!exists(path + suffix)) {
             continue;
         }
@@ -360,7 +360,7 @@ bool KeyValueStore::openFile(const std::string& path, Access access, bool& damag
         }
         // user_version is the layout version, for whoever changes the layout later.
         const std::string create =
-            std::string("CREATE TABLE IF NOT EXISTS ") + kEntriesTable + "; PRAGMA user_version=1";
+            std::string("CREATE TABLE IF NOT EXISTS ") + ENTRIES_TABLE + "; PRAGMA user_version=1";
         code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) {
             return fail("cannot create the table");
@@ -424,7 +424,7 @@ void KeyValueStore::release() {
 bool KeyValueStore::ensureOpenLocked() {
     if (db_ == nullptr && lazyInstance_) {
         lazyInstance_ = false;
-        openLocked(FileUtils::getInstance().getWritablePath() + kStoreFileName);
+        openLocked(FileUtils::getInstance().getWritablePath() + STORE_FILE_NAME);
     }
     return db_ != nullptr;
 }

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr uint32_t kDelta = 0x9E3779B9u;
+constexpr uint32_t DELTA = 0x9E3779B9u;
 
 uint32_t mix(uint32_t sum, uint32_t y, uint32_t z, size_t p, uint32_t e, const uint32_t key[4]) {
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
@@ -48,7 +48,7 @@ void xxteaEncipherWords(uint32_t* words, size_t count, const uint32_t key[4]) {
     uint32_t sum = 0;
     uint32_t z = words[last];
     while (rounds-- > 0) {
-        sum += kDelta;
+        sum += DELTA;
         const uint32_t e = (sum >> 2) & 3;
         size_t p = 0;
         for (; p < last; ++p) {
@@ -66,7 +66,7 @@ void xxteaDecipherWords(uint32_t* words, size_t count, const uint32_t key[4]) {
     }
     const size_t last = count - 1;
     uint32_t rounds = static_cast<uint32_t>(6 + 52 / count);
-    uint32_t sum = rounds * kDelta;
+    uint32_t sum = rounds * DELTA;
     uint32_t y = words[0];
     while (rounds-- > 0) {
         const uint32_t e = (sum >> 2) & 3;
@@ -77,7 +77,7 @@ void xxteaDecipherWords(uint32_t* words, size_t count, const uint32_t key[4]) {
         }
         const uint32_t z = words[last];
         y = words[0] -= mix(sum, y, z, p, e, key);
-        sum -= kDelta;
+        sum -= DELTA;
     }
 }
 

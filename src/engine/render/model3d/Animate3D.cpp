@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // A speed of 0 would never end; the slowest speed plays a second of animation in 1000 s.
-constexpr float kSlowestSpeed = 1e-3f;
+constexpr float SLOWEST_SPEED = 1e-3f;
 
 } // namespace
 
@@ -29,7 +29,7 @@ bool Animate3D::initWithAnimation(Animation3D* animation) {
 
 void Animate3D::setSpeed(float speed) {
     speed_ = speed;
-    setDuration(animation_->getDuration() / std::max(std::fabs(speed), kSlowestSpeed));
+    setDuration(animation_->getDuration() / std::max(std::fabs(speed), SLOWEST_SPEED));
 }
 
 Animate3D* Animate3D::clone() const {

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Far above the game's models; a file beyond it is refused rather than trusted.
-constexpr size_t kMaxElements = size_t(1) << 22;
+constexpr size_t MAX_ELEMENTS = size_t(1) << 22;
 
 } // namespace
 
@@ -178,9 +178,9 @@ bool GltfAccessors::elements(const tinygltf::Accessor& accessor, const char* wha
         log("Model %s: %s is a sparse accessor, which is not supported", name_.c_str(), what);
         return false;
     }
-    if (accessor.count > kMaxElements) {
+    if (accessor.count > MAX_ELEMENTS) {
         log("Model %s: %s has %zu elements, more than the %zu allowed", name_.c_str(), what,
-            accessor.count, kMaxElements);
+            accessor.count, MAX_ELEMENTS);
         return false;
     }
     const int componentSize =

@@ -9,14 +9,14 @@ namespace engine {
 namespace {
 
 // Far above the game's models; a file beyond it is refused rather than trusted.
-constexpr size_t kMaxNodes = 4096;
+constexpr size_t MAX_NODES = 4096;
 
 } // namespace
 
 bool GltfNodes::read(const tinygltf::Model& model, const std::string& name, ModelData& out) {
-    if (model.nodes.size() > kMaxNodes) {
+    if (model.nodes.size() > MAX_NODES) {
         log("Model %s: %zu nodes, more than the %zu allowed", name.c_str(), model.nodes.size(),
-            kMaxNodes);
+            MAX_NODES);
         return false;
     }
     out.nodes.resize(model.nodes.size());

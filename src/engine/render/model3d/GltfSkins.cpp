@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 // Far above any rig the game would draw; a file beyond it is refused rather than trusted.
-constexpr size_t kMaxJoints = 1024;
-constexpr float kAffineTolerance = 1e-4f;
+constexpr size_t MAX_JOINTS = 1024;
+constexpr float AFFINE_TOLERANCE = 1e-4f;
 
 } // namespace
 
@@ -49,9 +49,9 @@ void GltfSkins::read(ModelData& out) const {
 
 bool GltfSkins::readSkin(size_t index, const ModelData& out, ModelData::Skin& skin) const {
     const tinygltf::Skin& source = accessors_.model().skins[index];
-    if (source.joints.empty() || source.joints.size() > kMaxJoints) {
+    if (source.joints.empty() || source.joints.size() > MAX_JOINTS) {
         log("Model %s: skin %zu has %zu joints, not 1 to %zu; it does not bend its meshes",
-            accessors_.name(), index, source.joints.size(), kMaxJoints);
+            accessors_.name(), index, source.joints.size(), MAX_JOINTS);
         return false;
     }
     for (int joint : source.joints) {
@@ -79,8 +79,8 @@ bool GltfSkins::readSkin(size_t index, const ModelData& out, ModelData::Skin& sk
     for (size_t j = 0; j < skin.joints.size(); ++j) {
         const float* m = values.data() + j * 16;
         // A projective matrix would divide posed points by zero; bind matrices never are one.
-        if (std::fabs(m[3]) > kAffineTolerance || std::fabs(m[7]) > kAffineTolerance ||
-            std::fabs(m[11]) > kAffineTolerance || std::fabs(m[15] - 1.0f) > kAffineTolerance) {
+        if (std::fabs(m[3]) > AFFINE_TOLERANCE || std::fabs(m[7]) > AFFINE_TOLERANCE ||
+            std::fabs(m[11]) > AFFINE_TOLERANCE || std::fabs(m[15] - 1.0f) > AFFINE_TOLERANCE) {
             log("Model %s: skin %zu has an inverse bind matrix that is not affine; it does not "
                 "bend its meshes",
                 accessors_.name(), index);

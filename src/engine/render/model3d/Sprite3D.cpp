@@ -17,15 +17,15 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxPartVertices = 65535;
+constexpr size_t MAX_PART_VERTICES = 65535;
 // Towards the light: up, to the left and in front of the scene.
 const Vec3 kLight = [] {
     const Vec3 v(-0.35f, 0.6f, 0.72f);
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return v * (1.0f / length);
 }();
-constexpr float kAmbient = 0.55f;
-constexpr float kDiffuse = 0.45f;
+constexpr float AMBIENT = 0.55f;
+constexpr float DIFFUSE = 0.45f;
 
 Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -136,9 +136,9 @@ void Sprite3D::buildParts() {
         const std::vector<ModelData::Primitive>& primitives = model_->meshes[mesh].primitives;
         for (size_t p = 0; p < primitives.size(); ++p) {
             const ModelData::Primitive& primitive = primitives[p];
-            if (primitive.vertexCount() > kMaxPartVertices) {
+            if (primitive.vertexCount() > MAX_PART_VERTICES) {
                 log("Sprite3D: a part of %zu vertices is more than %zu; not drawn",
-                    primitive.vertexCount(), kMaxPartVertices);
+                    primitive.vertexCount(), MAX_PART_VERTICES);
                 continue;
             }
             Part part;
@@ -272,7 +272,7 @@ bool Sprite3D::light(Part& part, const Mat4& transform) {
         const float k =
             part.normals.empty()
                 ? 1.0f
-                : kAmbient + kDiffuse * std::max(0.0f, dot(part.normals[i], towardsLight));
+                : AMBIENT + DIFFUSE * std::max(0.0f, dot(part.normals[i], towardsLight));
         Color4B& color = part.vertices[i].color;
         if (colors.empty()) {
             color = {scaled(r * k), scaled(g * k), scaled(b * k), a};

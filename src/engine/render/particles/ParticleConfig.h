@@ -21,11 +21,11 @@ struct ParticleConfig {
     };
 
     /// Marks a finish size (or end spin) that equals the start one.
-    static constexpr float kStartSizeEqualToEndSize = -1.0f;
-    static constexpr float kDurationInfinity = -1.0f;
+    static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.0f;
+    static constexpr float DURATION_INFINITY = -1.0f;
 
     int maxParticles = 0;
-    float duration = kDurationInfinity;
+    float duration = DURATION_INFINITY;
     Mode mode = Mode::GRAVITY;
     float angle = 0.0f;
     float angleVariance = 0.0f;
@@ -39,7 +39,7 @@ struct ParticleConfig {
 
     float startSize = 0.0f;
     float startSizeVariance = 0.0f;
-    float finishSize = kStartSizeEqualToEndSize;
+    float finishSize = START_SIZE_EQUAL_TO_END_SIZE;
     float finishSizeVariance = 0.0f;
 
     float sourcePositionX = 0.0f;

@@ -122,10 +122,10 @@ bool ParticleFile::read(const PlistValue::Dictionary& dictionary, const std::str
     }
     config.maxParticles = static_cast<int>(maxParticles);
     r.number("duration", config.duration);
-    if (config.duration < 0.0f && config.duration != ParticleConfig::kDurationInfinity) {
+    if (config.duration < 0.0f && config.duration != ParticleConfig::DURATION_INFINITY) {
         log("Particles %s: duration %g is neither -1 nor positive; endless used", name.c_str(),
             static_cast<double>(config.duration));
-        config.duration = ParticleConfig::kDurationInfinity;
+        config.duration = ParticleConfig::DURATION_INFINITY;
     }
     float emitterType = 0.0f;
     r.number("emitterType", emitterType);

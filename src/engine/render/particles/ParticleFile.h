@@ -32,9 +32,9 @@ public:
     /// Inflates gzip or zlib data of at most `maxSize` bytes once inflated; false when damaged
     /// or larger.
     static bool inflate(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out,
-                        size_t maxSize = kMaxInflatedSize);
+                        size_t maxSize = MAX_INFLATED_SIZE);
 
-    static constexpr size_t kMaxInflatedSize = size_t(16) << 20;
+    static constexpr size_t MAX_INFLATED_SIZE = size_t(16) << 20;
 };
 
 } // namespace engine

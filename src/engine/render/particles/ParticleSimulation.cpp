@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -20,7 +20,7 @@ ParticleSimulation::ParticleSimulation() : random_(Random::next()) {}
 
 void ParticleSimulation::setConfig(const ParticleConfig& config) {
     config_ = config;
-    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMaxParticles);
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, MAX_PARTICLES);
     totalParticles_ = config_.maxParticles;
     emissionRate_ = config_.emissionRate();
     particles_.clear();
@@ -29,7 +29,7 @@ void ParticleSimulation::setConfig(const ParticleConfig& config) {
 }
 
 void ParticleSimulation::setTotalParticles(int count) {
-    totalParticles_ = std::clamp(count, 0, kMaxParticles);
+    totalParticles_ = std::clamp(count, 0, MAX_PARTICLES);
     if (particles_.size() > static_cast<size_t>(totalParticles_)) {
         particles_.resize(totalParticles_);
     }
@@ -75,7 +75,7 @@ void ParticleSimulation::emit(Vec2 origin) {
                     (end.b - start.b) * inverseLife, (end.a - start.a) * inverseLife};
 
     p.size = std::max(0.0f, c.startSize + c.startSizeVariance * spread());
-    if (c.finishSize != ParticleConfig::kStartSizeEqualToEndSize) {
+    if (c.finishSize != ParticleConfig::START_SIZE_EQUAL_TO_END_SIZE) {
         const float endSize = std::max(0.0f, c.finishSize + c.finishSizeVariance * spread());
         p.deltaSize = (endSize - p.size) * inverseLife;
     }
@@ -84,7 +84,7 @@ void ParticleSimulation::emit(Vec2 origin) {
     const float endRotation = c.rotationEnd + c.rotationEndVariance * spread();
     p.deltaRotation = (endRotation - p.rotation) * inverseLife;
 
-    const float angle = (c.angle + c.angleVariance * spread()) * kDegreesToRadians;
+    const float angle = (c.angle + c.angleVariance * spread()) * DEGREES_TO_RADIANS;
     if (c.mode == ParticleConfig::Mode::GRAVITY) {
         const float speed = c.speed + c.speedVariance * spread();
         p.direction = {std::cos(angle) * speed, std::sin(angle) * speed};
@@ -92,7 +92,7 @@ void ParticleSimulation::emit(Vec2 origin) {
         p.tangentialAcceleration =
             c.tangentialAcceleration + c.tangentialAccelerationVariance * spread();
         if (c.rotationIsDirection) {
-            p.rotation = -std::atan2(p.direction.y, p.direction.x) / kDegreesToRadians;
+            p.rotation = -std::atan2(p.direction.y, p.direction.x) / DEGREES_TO_RADIANS;
         }
     } else {
         const float startRadius = c.maxRadius + c.maxRadiusVariance * spread();
@@ -101,7 +101,7 @@ void ParticleSimulation::emit(Vec2 origin) {
         p.deltaRadius = (endRadius - startRadius) * inverseLife;
         p.angle = angle;
         p.degreesPerSecond =
-            (c.rotatePerSecond + c.rotatePerSecondVariance * spread()) * kDegreesToRadians;
+            (c.rotatePerSecond + c.rotatePerSecondVariance * spread()) * DEGREES_TO_RADIANS;
     }
     particles_.push_back(p);
 }
@@ -126,7 +126,7 @@ void ParticleSimulation::update(float dt, Vec2 origin) {
             emitCounter_ = std::min(emitCounter_, rate);
         }
         elapsed_ += dt;
-        if (config_.duration != ParticleConfig::kDurationInfinity && elapsed_ > config_.duration) {
+        if (config_.duration != ParticleConfig::DURATION_INFINITY && elapsed_ > config_.duration) {
             stop();
         }
     }

@@ -40,11 +40,11 @@ public:
     };
 
     /// Most particles one system may hold, whatever a file asks for.
-    static constexpr int kMaxParticles = 10000;
+    static constexpr int MAX_PARTICLES = 10000;
 
     ParticleSimulation();
 
-    /// Takes a configuration (the particle count is capped at kMaxParticles), drops every
+    /// Takes a configuration (the particle count is capped at MAX_PARTICLES), drops every
     /// particle and starts emitting.
     void setConfig(const ParticleConfig& config);
     const ParticleConfig& config() const { return config_; }

@@ -12,7 +12,7 @@ struct StandardProgram {
     const char* fragment;
 };
 
-constexpr const char* textureColorVertex = R"(#version 300 es
+constexpr const char* TEXTURE_COLOR_VERTEX = R"(#version 300 es
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_texCoord;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* textureColorFragment = R"(#version 300 es
+constexpr const char* TEXTURE_COLOR_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 in vec2 v_texCoord;
@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-constexpr const char* textureA8ColorFragment = R"(#version 300 es
+constexpr const char* TEXTURE_A8_COLOR_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 in vec2 v_texCoord;
@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-constexpr const char* textureVertex = R"(#version 300 es
+constexpr const char* TEXTURE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec4 a_position;
 layout(location = 2) in vec2 a_texCoord;
 uniform mat4 u_MVPMatrix;
@@ -59,7 +59,7 @@ void main() {
 }
 )";
 
-constexpr const char* textureFragment = R"(#version 300 es
+constexpr const char* TEXTURE_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 v_texCoord;
 uniform sampler2D u_texture;
@@ -69,7 +69,7 @@ void main() {
 }
 )";
 
-constexpr const char* colorVertex = R"(#version 300 es
+constexpr const char* COLOR_VERTEX = R"(#version 300 es
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_color;
 uniform mat4 u_MVPMatrix;
@@ -80,7 +80,7 @@ void main() {
 }
 )";
 
-constexpr const char* colorFragment = R"(#version 300 es
+constexpr const char* COLOR_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 out vec4 fragColor;
@@ -90,10 +90,10 @@ void main() {
 )";
 
 const StandardProgram standardPrograms[] = {
-    {GLProgram::SHADER_POSITION_TEXTURE_COLOR, textureColorVertex, textureColorFragment},
-    {GLProgram::SHADER_POSITION_TEXTURE_A8_COLOR, textureColorVertex, textureA8ColorFragment},
-    {GLProgram::SHADER_POSITION_TEXTURE, textureVertex, textureFragment},
-    {GLProgram::SHADER_POSITION_COLOR, colorVertex, colorFragment},
+    {GLProgram::SHADER_POSITION_TEXTURE_COLOR, TEXTURE_COLOR_VERTEX, TEXTURE_COLOR_FRAGMENT},
+    {GLProgram::SHADER_POSITION_TEXTURE_A8_COLOR, TEXTURE_COLOR_VERTEX, TEXTURE_A8_COLOR_FRAGMENT},
+    {GLProgram::SHADER_POSITION_TEXTURE, TEXTURE_VERTEX, TEXTURE_FRAGMENT},
+    {GLProgram::SHADER_POSITION_COLOR, COLOR_VERTEX, COLOR_FRAGMENT},
 };
 
 } // namespace

@@ -10,9 +10,9 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 // Whole triangles per command: the renderer's indices are 16 bits.
-constexpr size_t kVerticesPerCommand = 65535 / 3 * 3;
+constexpr size_t VERTICES_PER_COMMAND = 65535 / 3 * 3;
 
 Color4B toBytes(const Color4F& c) {
     const auto byte = [](float v) {
@@ -55,7 +55,7 @@ void DrawNode::quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
 
 void DrawNode::disc(const Vec2& centre, float radius, float fromAngle, float sweep,
                     const Color4B& color) {
-    const int sides = std::max(2, static_cast<int>(sidesFor(radius) * sweep / (2 * kPi)));
+    const int sides = std::max(2, static_cast<int>(sidesFor(radius) * sweep / (2 * PI)));
     Vec2 previous = centre + Vec2(std::cos(fromAngle), std::sin(fromAngle)) * radius;
     for (int i = 1; i <= sides; ++i) {
         const float angle = fromAngle + sweep * static_cast<float>(i) / static_cast<float>(sides);
@@ -77,7 +77,7 @@ void DrawNode::band(const Vec2& from, const Vec2& to, float halfWidth, const Col
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
     if (radius > 0.0f) {
-        disc(position, radius, 0.0f, 2 * kPi, toBytes(color));
+        disc(position, radius, 0.0f, 2 * PI, toBytes(color));
     }
 }
 
@@ -88,14 +88,14 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     const Color4B c = toBytes(color);
     const Vec2 d = to - from;
     if (d.x == 0.0f && d.y == 0.0f) {
-        disc(from, radius, 0.0f, 2 * kPi, c);
+        disc(from, radius, 0.0f, 2 * PI, c);
         return;
     }
     band(from, to, radius, c);
     // Half discs turned to face away from the segment at each end.
     const float angle = std::atan2(d.y, d.x);
-    disc(to, radius, angle - kPi / 2, kPi, c);
-    disc(from, radius, angle + kPi / 2, kPi, c);
+    disc(to, radius, angle - PI / 2, PI, c);
+    disc(from, radius, angle + PI / 2, PI, c);
 }
 
 void DrawNode::drawLine(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -133,7 +133,7 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
         for (int i = 0; i < count; ++i) {
             band(vertices[i], vertices[(i + 1) % count], half, border);
             // Round joins close the gaps the bands leave at the corners.
-            disc(vertices[i], half, 0.0f, 2 * kPi, border);
+            disc(vertices[i], half, 0.0f, 2 * PI, border);
         }
     }
 }
@@ -188,7 +188,7 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         }
         source = &tinted_;
     }
-    const size_t chunk = std::min(vertices_.size(), kVerticesPerCommand);
+    const size_t chunk = std::min(vertices_.size(), VERTICES_PER_COMMAND);
     if (indices_.size() < chunk) {
         const size_t from = indices_.size();
         indices_.resize(chunk);
@@ -196,11 +196,12 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             indices_[i] = static_cast<uint16_t>(i);
         }
     }
-    const size_t commands = (vertices_.size() + kVerticesPerCommand - 1) / kVerticesPerCommand;
+    const size_t commands = (vertices_.size() + VERTICES_PER_COMMAND - 1) / VERTICES_PER_COMMAND;
     commands_.resize(commands);
     for (size_t c = 0; c < commands; ++c) {
-        const size_t first = c * kVerticesPerCommand;
-        const int count = static_cast<int>(std::min(kVerticesPerCommand, vertices_.size() - first));
+        const size_t first = c * VERTICES_PER_COMMAND;
+        const int count =
+            static_cast<int>(std::min(VERTICES_PER_COMMAND, vertices_.size() - first));
         commands_[c].init(getGlobalZOrder(), white->getName(), nullptr, blend_,
                           {source->data() + first, indices_.data(), count, count}, transform,
                           flags);

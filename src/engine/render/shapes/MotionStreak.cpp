@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // 16-bit indices: two vertices a point.
-constexpr size_t kMaxPoints = 65535 / 2;
+constexpr size_t MAX_POINTS = 65535 / 2;
 
 float distanceSquared(const Vec2& a, const Vec2& b) {
     const Vec2 d = a - b;
@@ -57,7 +57,7 @@ bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, cons
     minSegmentSquared_ = minSegment * minSegment;
     stroke_ = stroke;
     fadeDelta_ = 1.0f / fade;
-    capacity_ = std::min(static_cast<size_t>(fade * 60.0f) + 2, kMaxPoints);
+    capacity_ = std::min(static_cast<size_t>(fade * 60.0f) + 2, MAX_POINTS);
     points_.reserve(capacity_);
     vertices_.reserve(capacity_ * 2);
     indices_.reserve((capacity_ - 1) * 6);

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 // Generous bounds that no real font reaches; past them a file is hostile or corrupt.
-constexpr int kMaxPages = 256;
-constexpr int kMaxCoordinate = 1 << 15;
-constexpr size_t kMaxGlyphs = 1 << 16;
+constexpr int MAX_PAGES = 256;
+constexpr int MAX_COORDINATE = 1 << 15;
+constexpr size_t MAX_GLYPHS = 1 << 16;
 
 using Fields = std::map<std::string_view, std::string_view, std::less<>>;
 
@@ -111,15 +111,15 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(std::string_view
                  intField(fields, "base", font->base_) &&
                  intField(fields, "scaleW", font->scaleW_) &&
                  intField(fields, "scaleH", font->scaleH_) &&
-                 inRange(font->lineHeight_, 1, kMaxCoordinate) &&
-                 inRange(font->base_, 0, kMaxCoordinate) &&
-                 inRange(font->scaleW_, 0, kMaxCoordinate) &&
-                 inRange(font->scaleH_, 0, kMaxCoordinate);
+                 inRange(font->lineHeight_, 1, MAX_COORDINATE) &&
+                 inRange(font->base_, 0, MAX_COORDINATE) &&
+                 inRange(font->scaleW_, 0, MAX_COORDINATE) &&
+                 inRange(font->scaleH_, 0, MAX_COORDINATE);
             haveCommon = ok;
         } else if (tag == "page") {
             int id = 0;
             const auto file = fields.find("file");
-            ok = intField(fields, "id", id) && inRange(id, 0, kMaxPages - 1) &&
+            ok = intField(fields, "id", id) && inRange(id, 0, MAX_PAGES - 1) &&
                  file != fields.end() && !file->second.empty();
             if (ok) {
                 if (font->pages_.size() <= static_cast<size_t>(id)) {
@@ -135,14 +135,14 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(std::string_view
                  intField(fields, "height", g.height) && intField(fields, "xoffset", g.xOffset) &&
                  intField(fields, "yoffset", g.yOffset) &&
                  intField(fields, "xadvance", g.xAdvance) && intField(fields, "page", g.page) &&
-                 inRange(id, 0, 0x10FFFF) && inRange(g.x, 0, kMaxCoordinate) &&
-                 inRange(g.y, 0, kMaxCoordinate) && inRange(g.width, 0, kMaxCoordinate) &&
-                 inRange(g.height, 0, kMaxCoordinate) &&
-                 inRange(g.xOffset, -kMaxCoordinate, kMaxCoordinate) &&
-                 inRange(g.yOffset, -kMaxCoordinate, kMaxCoordinate) &&
-                 inRange(g.xAdvance, -kMaxCoordinate, kMaxCoordinate) &&
-                 inRange(g.page, 0, kMaxPages - 1);
-            if (ok && font->glyphs_.size() < kMaxGlyphs) {
+                 inRange(id, 0, 0x10FFFF) && inRange(g.x, 0, MAX_COORDINATE) &&
+                 inRange(g.y, 0, MAX_COORDINATE) && inRange(g.width, 0, MAX_COORDINATE) &&
+                 inRange(g.height, 0, MAX_COORDINATE) &&
+                 inRange(g.xOffset, -MAX_COORDINATE, MAX_COORDINATE) &&
+                 inRange(g.yOffset, -MAX_COORDINATE, MAX_COORDINATE) &&
+                 inRange(g.xAdvance, -MAX_COORDINATE, MAX_COORDINATE) &&
+                 inRange(g.page, 0, MAX_PAGES - 1);
+            if (ok && font->glyphs_.size() < MAX_GLYPHS) {
                 font->glyphs_[static_cast<char32_t>(id)] = g;
             }
         } else if (tag == "kerning") {
@@ -151,8 +151,8 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(std::string_view
             int amount = 0;
             ok = intField(fields, "first", first) && intField(fields, "second", second) &&
                  intField(fields, "amount", amount) && inRange(first, 0, 0x10FFFF) &&
-                 inRange(second, 0, 0x10FFFF) && inRange(amount, -kMaxCoordinate, kMaxCoordinate);
-            if (ok && font->kernings_.size() < kMaxGlyphs) {
+                 inRange(second, 0, 0x10FFFF) && inRange(amount, -MAX_COORDINATE, MAX_COORDINATE);
+            if (ok && font->kernings_.size() < MAX_GLYPHS) {
                 font->kernings_[pairKey(first, second)] = amount;
             }
         }

@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 // Sizes beyond this are a caller's mistake; they would make huge glyph bitmaps.
-constexpr int kMaxPixelSize = 1024;
-constexpr int kMaxOutline = 64;
+constexpr int MAX_PIXEL_SIZE = 1024;
+constexpr int MAX_OUTLINE = 64;
 
 // FreeType's library object, shared by every face and released after the last one.
 std::shared_ptr<FT_LibraryRec_> library() {
@@ -88,8 +88,8 @@ std::shared_ptr<FontFreeType> FontFreeType::create(const std::string& fontFile, 
     if (path.empty()) {
         return nullptr;
     }
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
-    const int outline = std::clamp(outlineSize, 0, kMaxOutline);
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, MAX_PIXEL_SIZE);
+    const int outline = std::clamp(outlineSize, 0, MAX_OUTLINE);
     const Key key{path, size, outline};
     if (const auto found = cache.find(key); found != cache.end()) {
         return found->second;
@@ -117,8 +117,8 @@ bool FontFreeType::init(std::vector<uint8_t> data, float pixelSize, int outlineS
                         const std::string& name) {
     name_ = name;
     data_ = std::move(data);
-    pixelSize_ = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
-    outlineSize_ = std::clamp(outlineSize, 0, kMaxOutline);
+    pixelSize_ = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, MAX_PIXEL_SIZE);
+    outlineSize_ = std::clamp(outlineSize, 0, MAX_OUTLINE);
     if (data_.empty()) {
         log("FreeType: %s is empty or missing", name_.c_str());
         return false;

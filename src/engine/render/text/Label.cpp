@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxQuadsPerCommand = 65535 / 4;
+constexpr size_t MAX_QUADS_PER_COMMAND = 65535 / 4;
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -362,7 +362,7 @@ void Label::buildBMFont() {
                 continue;
             }
             Page& page = pages_[glyph->page];
-            if (!page.texture || page.quads.size() >= kMaxQuadsPerCommand) {
+            if (!page.texture || page.quads.size() >= MAX_QUADS_PER_COMMAND) {
                 continue;
             }
             const float tw = static_cast<float>(page.texture->getPixelsWide());

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 // Texture size every renderer accepts; text beyond it is cut rather than failing the label.
-constexpr int kMaxSide = 4096;
+constexpr int MAX_SIDE = 4096;
 
 void stamp(const FontFreeType::Bitmap& bitmap, int penX, int baselineY, int width, int height,
            std::vector<float>& mask) {
@@ -106,8 +106,8 @@ TextRasterizer::Image TextRasterizer::rasterize(FontFreeType& font,
     }
     image.boxLeft = margin;
     image.boxTop = margin;
-    image.width = std::clamp(image.boxWidth + 2 * margin, 1, kMaxSide);
-    image.height = std::clamp(image.boxHeight + 2 * margin, 1, kMaxSide);
+    image.width = std::clamp(image.boxWidth + 2 * margin, 1, MAX_SIDE);
+    image.height = std::clamp(image.boxHeight + 2 * margin, 1, MAX_SIDE);
     const size_t cells = static_cast<size_t>(image.width) * image.height;
 
     std::vector<float> fill(cells, 0.0f);

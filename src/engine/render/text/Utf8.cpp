@@ -45,7 +45,7 @@ std::u32string Utf8::decode(std::string_view text) {
             (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))) {
             valid = false;
         }
-        out.push_back(valid ? value : kReplacement);
+        out.push_back(valid ? value : REPLACEMENT);
         i += taken;
     }
     return out;

@@ -13,7 +13,7 @@ public:
     /// byte string decodes.
     static std::u32string decode(std::string_view text);
 
-    static constexpr char32_t kReplacement = 0xFFFD;
+    static constexpr char32_t REPLACEMENT = 0xFFFD;
 };
 
 } // namespace engine

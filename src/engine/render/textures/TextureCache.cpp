@@ -92,7 +92,7 @@ void TextureCache::addImageAsync(const std::string& filename,
         if (fresh) {
             jobs_.push_back(Job{ticket, std::move(fresh), maxSide});
             static const unsigned poolSize =
-                std::min(kMaxWorkers, std::max(1U, std::thread::hardware_concurrency()));
+                std::min(MAX_WORKERS, std::max(1U, std::thread::hardware_concurrency()));
             if (jobs_.size() > idleWorkers_ && workers_.size() < poolSize) {
                 if (workers_.empty()) {
                     quit_ = false;

@@ -19,7 +19,7 @@ class Texture2D;
 /// the full path of the same file are one texture.
 ///
 /// Threads: every member is for the main thread. addImageAsync decodes on a few worker threads
-/// (started as loads wait for one, at most kMaxWorkers) and creates the texture and runs the
+/// (started as loads wait for one, at most MAX_WORKERS) and creates the texture and runs the
 /// callback on the main thread, through MainThreadQueue, in the order the loads were asked for:
 /// a load that finishes early is held until every earlier one is done. A file asked for again
 /// while it is still being decoded is decoded once and shared.
@@ -54,7 +54,7 @@ public:
     void waitForQuit();
 
     /// The most decoding threads at once; fewer where the machine has fewer cores.
-    static constexpr unsigned kMaxWorkers = 4;
+    static constexpr unsigned MAX_WORKERS = 4;
 
 private:
     /// One file's decoding, shared by every load of it asked for while it ran.

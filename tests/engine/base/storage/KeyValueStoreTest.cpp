@@ -304,7 +304,7 @@ void runSql(const std::string& path, const std::string& sql, bool keepLog = fals
 
 // A save of the older kind: every commit sits in the -wal log, the database file holds only
 // its header page.
-constexpr const char* kLogKeepingSave =
+constexpr const char* LOG_KEEPING_SAVE =
     "PRAGMA journal_mode=WAL;"
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
     "INSERT INTO entries VALUES('thunders', CAST('999999' AS BLOB));";
@@ -367,7 +367,7 @@ TEST_F(KeyValueStoreTest, EveryCommitIsInTheDatabaseFileItself) {
 TEST_F(KeyValueStoreTest, ALogThatIsNotTheStoresIsSetAsideUnread) {
     // Another save's log, as a sync tool or a half-copied backup would leave it.
     testsupport::TempFolder other;
-    runSql(other.file("tavelorn.db"), kLogKeepingSave, true);
+    runSql(other.file("tavelorn.db"), LOG_KEEPING_SAVE, true);
     const std::string foreignLog = testsupport::TempFolder::read(other.file("tavelorn.db-wal"));
     ASSERT_FALSE(foreignLog.empty());
 
@@ -402,7 +402,7 @@ TEST_F(KeyValueStoreTest, AnOlderSaveInItsLogIsFoldedInOrSetAsideWhenTheLogIsLos
         SCOPED_TRACE("with its log");
         testsupport::TempFolder caseFolder;
         const std::string file = caseFolder.file("tavelorn.db");
-        runSql(file, kLogKeepingSave, true);
+        runSql(file, LOG_KEEPING_SAVE, true);
         ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
         {
             engine::KeyValueStore store(file);
@@ -416,7 +416,7 @@ TEST_F(KeyValueStoreTest, AnOlderSaveInItsLogIsFoldedInOrSetAsideWhenTheLogIsLos
         SCOPED_TRACE("its log lost");
         testsupport::TempFolder caseFolder;
         const std::string file = caseFolder.file("tavelorn.db");
-        runSql(file, kLogKeepingSave, true);
+        runSql(file, LOG_KEEPING_SAVE, true);
         std::filesystem::remove(file + "-wal");
         std::filesystem::remove(file + "-shm");
         const std::string header = testsupport::TempFolder::read(file);

@@ -10,7 +10,7 @@ using engine::ParticleConfig;
 using engine::ParticleSimulation;
 using engine::Vec2;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 // A plain gravity emitter without any variance, so every particle is predictable.
 ParticleConfig exactConfig() {
@@ -28,7 +28,7 @@ ParticleConfig exactConfig() {
 
 void run(ParticleSimulation& simulation, int frames, Vec2 origin = {}) {
     for (int i = 0; i < frames; ++i) {
-        simulation.update(kFrame, origin);
+        simulation.update(FRAME, origin);
     }
 }
 
@@ -58,7 +58,7 @@ TEST(ParticleSimulation, MovesSizesAndColoursOverLife) {
     const ParticleSimulation::Particle& p = simulation.particles()[0];
     // Semi-implicit Euler: v_n = 100 - 50 n dt, y = sum of v_k dt for k = 1..n.
     const float n = 60.0f;
-    const float expectedY = 100.0f * n * kFrame - 50.0f * kFrame * kFrame * n * (n + 1) / 2;
+    const float expectedY = 100.0f * n * FRAME - 50.0f * FRAME * FRAME * n * (n + 1) / 2;
     EXPECT_NEAR(p.position.y, expectedY, 0.01f);
     EXPECT_NEAR(p.position.x, 0.0f, 1e-3f);
     EXPECT_NEAR(p.size, 6.0f, 1e-3f);
@@ -71,7 +71,7 @@ TEST(ParticleSimulation, MovesSizesAndColoursOverLife) {
 TEST(ParticleSimulation, FinishSizeMinusOneKeepsTheStartSize) {
     ParticleSimulation simulation;
     ParticleConfig c = exactConfig();
-    c.finishSize = ParticleConfig::kStartSizeEqualToEndSize;
+    c.finishSize = ParticleConfig::START_SIZE_EQUAL_TO_END_SIZE;
     simulation.setConfig(c);
     run(simulation, 90);
     ASSERT_FALSE(simulation.particles().empty());
@@ -224,7 +224,7 @@ TEST(ParticleSimulation, CapsHostileParticleCounts) {
     ParticleConfig c = exactConfig();
     c.maxParticles = 50'000'000;
     simulation.setConfig(c);
-    EXPECT_EQ(simulation.totalParticles(), ParticleSimulation::kMaxParticles);
+    EXPECT_EQ(simulation.totalParticles(), ParticleSimulation::MAX_PARTICLES);
     c.life = 0.0f;
     simulation.setConfig(c);
     run(simulation, 10);

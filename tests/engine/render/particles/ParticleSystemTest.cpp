@@ -81,7 +81,7 @@ TEST(ParticleFile, ReadsEveryGroupOfKeys) {
     ParticleConfig c;
     ASSERT_TRUE(ParticleFile::read(root.asDictionary(), "test", c));
     EXPECT_EQ(c.maxParticles, 20);
-    EXPECT_EQ(c.duration, ParticleConfig::kDurationInfinity);
+    EXPECT_EQ(c.duration, ParticleConfig::DURATION_INFINITY);
     EXPECT_EQ(c.mode, ParticleConfig::Mode::RADIUS);
     EXPECT_FLOAT_EQ(c.maxRadius, 40);
     EXPECT_FLOAT_EQ(c.minRadius, 5);

@@ -339,7 +339,7 @@ TEST_F(RendererTest, NoBatchOverwritesTheBuffersOfTheFrameBeforeOrOfItsOwnFrame)
     for (int frame = 0; frame < 6; ++frame) {
         std::vector<engine::RenderDevice::Handle> buffers;
         for (const auto& call : drawFrame()) {
-            buffers.push_back(call.arrayBuffer);
+            buffers.push_back(call.ARRAY_BUFFER);
         }
         ASSERT_EQ(buffers.size(), 3u);
         frames.push_back(buffers);

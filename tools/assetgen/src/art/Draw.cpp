@@ -160,7 +160,7 @@ bool loadDisplayFont(const std::string& path) {
 }
 
 void text(cairo_t* cr, const std::string& s, double size, double cx, double cy, Colour fill,
-          Colour outline, double outlineWidth) {
+          Colour outline, double OUTLINE_WIDTH) {
     cairo_save(cr);
     if (displayFace) {
         cairo_set_font_face(cr, displayFace);
@@ -170,9 +170,9 @@ void text(cairo_t* cr, const std::string& s, double size, double cx, double cy, 
     cairo_text_extents(cr, s.c_str(), &ext);
     cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr, s.c_str());
-    if (outlineWidth > 0) {
+    if (OUTLINE_WIDTH > 0) {
         setColour(cr, outline);
-        cairo_set_line_width(cr, outlineWidth * 2);
+        cairo_set_line_width(cr, OUTLINE_WIDTH * 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
     }

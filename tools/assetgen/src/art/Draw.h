@@ -41,7 +41,7 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha);
 
 /// Text in the game's display face centred on (cx, cy), filled and outlined.
 void text(cairo_t* cr, const std::string& s, double size, double cx, double cy, Colour fill,
-          Colour outline, double outlineWidth);
+          Colour outline, double OUTLINE_WIDTH);
 /// Sets the display face for text(); `path` is a TrueType file. Call once before drawing.
 bool loadDisplayFont(const std::string& path);
 

@@ -50,7 +50,7 @@ void drawHero(cairo_t* cr, double x, double y, double u, const HeroPose& p) {
     limb(cr, neckX, neckY, p.shoulderBack, p.elbowBack, u * 0.62, u * 0.28, skinBack);
     limb(cr, x, y, p.hipBack, p.kneeBack, u * 0.78, u * 0.34, skinBack, &fx, &fy);
     ellipse(cr, fx + u * 0.12, fy, u * 0.2, u * 0.1);
-    setColour(cr, pal::woodDark);
+    setColour(cr, pal::WOOD_DARK);
     fillOutlined(cr, lw);
     // Tunic.
     cairo_save(cr);
@@ -62,7 +62,7 @@ void drawHero(cairo_t* cr, double x, double y, double u, const HeroPose& p) {
     cairo_line_to(cr, -u * 0.42, u * 0.25);
     cairo_close_path(cr);
     fillGradientOutlined(cr, -u * 1.35, u * 0.25, lighter(pal::terracotta, 0.15),
-                         pal::terracottaDark, lw);
+                         pal::TERRACOTTA_DARK, lw);
     cairo_rectangle(cr, -u * 0.36, -u * 0.1, u * 0.72, u * 0.14);
     setColour(cr, pal::gold);
     fillOutlined(cr, lw * 0.6);
@@ -82,7 +82,7 @@ void drawHero(cairo_t* cr, double x, double y, double u, const HeroPose& p) {
     cairo_line_to(cr, u * 0.05, u * 0.25);
     cairo_line_to(cr, -u * 0.4, u * 0.2);
     cairo_close_path(cr);
-    fillGradientOutlined(cr, -u * 0.5, u * 0.2, pal::goldLight, pal::goldDark, lw);
+    fillGradientOutlined(cr, -u * 0.5, u * 0.2, pal::GOLD_LIGHT, pal::GOLD_DARK, lw);
     cairo_move_to(cr, -u * 0.55, -u * 0.15);
     cairo_curve_to(cr, -u * 0.5, -u * 0.75, u * 0.3, -u * 0.8, u * 0.25, -u * 0.42);
     cairo_curve_to(cr, 0, -u * 0.5, -u * 0.3, -u * 0.45, -u * 0.55, -u * 0.15);

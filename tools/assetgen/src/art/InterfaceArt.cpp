@@ -69,21 +69,21 @@ void roundButton(cairo_t* cr, double w, double h, bool pressed, Colour face, Ico
 void iconPause(cairo_t* cr, double cx, double cy, double r) {
     for (int s = -1; s <= 1; s += 2) {
         roundedRect(cr, cx + s * r * 0.35 - r * 0.2, cy - r * 0.7, r * 0.4, r * 1.4, r * 0.1);
-        setColour(cr, pal::darkBrown);
+        setColour(cr, pal::DARK_BROWN);
         cairo_fill(cr);
     }
 }
 
 void iconPlay(cairo_t* cr, double cx, double cy, double r) {
     polygon(cr, {cx - r * 0.5, cy - r * 0.8, cx + r * 0.85, cy, cx - r * 0.5, cy + r * 0.8});
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_fill(cr);
 }
 
 void iconRestart(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, r * 0.65, -M_PI * 0.35, M_PI * 1.45);
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_set_line_width(cr, r * 0.28);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_stroke(cr);
@@ -95,7 +95,7 @@ void iconRestart(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void iconClose(cairo_t* cr, double cx, double cy, double r) {
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_set_line_width(cr, r * 0.32);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, cx - r * 0.55, cy - r * 0.55);
@@ -109,7 +109,7 @@ void iconSpeaker(cairo_t* cr, double cx, double cy, double r, bool on) {
     polygon(cr,
             {cx - r * 0.8, cy - r * 0.3, cx - r * 0.4, cy - r * 0.3, cx + r * 0.1, cy - r * 0.75,
              cx + r * 0.1, cy + r * 0.75, cx - r * 0.4, cy + r * 0.3, cx - r * 0.8, cy + r * 0.3});
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_fill(cr);
     cairo_set_line_width(cr, r * 0.16);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -146,7 +146,7 @@ void iconTrophy(cairo_t* cr, double cx, double cy, double r) {
     }
     cairo_rectangle(cr, cx - r * 0.12, cy + r * 0.25, r * 0.24, r * 0.3);
     cairo_rectangle(cr, cx - r * 0.45, cy + r * 0.55, r * 0.9, r * 0.22);
-    setColour(cr, pal::goldDark);
+    setColour(cr, pal::GOLD_DARK);
     fillOutlined(cr, r * 0.1);
 }
 
@@ -161,7 +161,7 @@ void iconGear(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
     cairo_new_sub_path(cr);
     cairo_arc_negative(cr, cx, cy, r * 0.28, 0, -2 * M_PI);
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_fill(cr);
 }
 
@@ -189,7 +189,7 @@ void iconBird(cairo_t* cr, double cx, double cy, double r) {
 
 void iconFilm(cairo_t* cr, double cx, double cy, double r) {
     roundedRect(cr, cx - r * 0.85, cy - r * 0.55, r * 1.2, r * 1.1, r * 0.15);
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_fill(cr);
     polygon(cr, {cx + r * 0.4, cy - r * 0.15, cx + r * 0.9, cy - r * 0.5, cx + r * 0.9,
                  cy + r * 0.5, cx + r * 0.4, cy + r * 0.15});
@@ -206,20 +206,20 @@ void iconArrow(cairo_t* cr, double w, double h, bool right) {
         cairo_scale(cr, -1, 1);
     }
     polygon(cr, {line, h * 0.12, w - line, h / 2, line, h * 0.88, w * 0.3, h / 2});
-    fillGradientOutlined(cr, 0, h, pal::goldLight, pal::goldDark, line);
+    fillGradientOutlined(cr, 0, h, pal::GOLD_LIGHT, pal::GOLD_DARK, line);
     cairo_restore(cr);
 }
 
 void panel(cairo_t* cr, double w, double h, double border) {
     roundedRect(cr, line / 2 + 2, line / 2 + 6, w - line - 4, h - line - 8, border);
-    setColour(cr, withAlpha(pal::darkBrown, 0.35));
+    setColour(cr, withAlpha(pal::DARK_BROWN, 0.35));
     cairo_fill(cr);
     roundedRect(cr, line / 2, line / 2, w - line - 4, h - line - 8, border);
     fillGradientOutlined(cr, 0, h, lighter(pal::parchment, 0.35), pal::parchment, line * 1.5);
     // A meander band inside the edge, in the ancient manner.
     const double inset = border * 0.9;
     roundedRect(cr, inset, inset, w - 2 * inset - 4, h - 2 * inset - 8, border * 0.5);
-    setColour(cr, withAlpha(pal::darkBrown, 0.55));
+    setColour(cr, withAlpha(pal::DARK_BROWN, 0.55));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     roundedRect(cr, inset + 8, inset + 8, w - 2 * inset - 20, h - 2 * inset - 24, border * 0.4);
@@ -247,7 +247,7 @@ void itemBox(cairo_t* cr, double w, double h, bool full) {
     } else {
         fillGradientOutlined(cr, 0, h, pal::parchment, darker(pal::parchment, 0.15), line);
         roundedRect(cr, line * 2, line * 2, w - line * 4, h - line * 4, 10);
-        setColour(cr, withAlpha(pal::darkBrown, 0.3));
+        setColour(cr, withAlpha(pal::DARK_BROWN, 0.3));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
@@ -256,13 +256,13 @@ void itemBox(cairo_t* cr, double w, double h, bool full) {
 void starFrame(cairo_t* cr, double w, double h, bool full) {
     star(cr, w / 2, h * 0.53, w * 0.46, w * 0.2, 5);
     if (full) {
-        fillGradientOutlined(cr, 0, h, pal::goldLight, pal::goldDark, 3);
+        fillGradientOutlined(cr, 0, h, pal::GOLD_LIGHT, pal::GOLD_DARK, 3);
         star(cr, w / 2, h * 0.5, w * 0.22, w * 0.1, 5);
         setColour(cr, {1, 1, 1, 0.35});
         cairo_fill(cr);
     } else {
-        setColour(cr, withAlpha(pal::darkBrown, 0.25));
-        fillOutlined(cr, 3, withAlpha(pal::darkBrown, 0.8));
+        setColour(cr, withAlpha(pal::DARK_BROWN, 0.25));
+        fillOutlined(cr, 3, withAlpha(pal::DARK_BROWN, 0.8));
     }
 }
 
@@ -296,7 +296,7 @@ void hint(cairo_t* cr, double w, double h, int kind) {
     auto arrow = [&](double x0, double y0, double cx, double cy, double x1, double y1) {
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, cx, cy, cx, cy, x1, y1);
-        setColour(cr, pal::darkBrown);
+        setColour(cr, pal::DARK_BROWN);
         cairo_set_line_width(cr, 14);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke_preserve(cr);
@@ -320,12 +320,12 @@ void hint(cairo_t* cr, double w, double h, int kind) {
     }
     case 1: { // slide under a beam
         roundedRect(cr, w * 0.3, h * 0.52, w * 0.6, h * 0.08, 4);
-        fillGradientOutlined(cr, h * 0.52, h * 0.6, pal::woodLight, pal::woodDark, line);
+        fillGradientOutlined(cr, h * 0.52, h * 0.6, pal::WOOD_LIGHT, pal::WOOD_DARK, line);
         for (int i = 0; i < 4; ++i) {
             const double x = w * (0.33 + i * 0.04);
             polygon(cr, {x, h * 0.52 + 3, x + w * 0.02, h * 0.52 + 3, x, h * 0.6 - 3, x - w * 0.02,
                          h * 0.6 - 3});
-            setColour(cr, pal::darkBrown);
+            setColour(cr, pal::DARK_BROWN);
             cairo_fill(cr);
         }
         arrow(w * 0.1, ground - 20, w * 0.5, ground - 10, w * 0.9, ground - 20);
@@ -337,7 +337,7 @@ void hint(cairo_t* cr, double w, double h, int kind) {
         for (int i = 0; i < 4; ++i) {
             const double x = w * 0.38 + i * w * 0.07;
             polygon(cr, {x, ground, x + w * 0.035, ground - h * 0.16, x + w * 0.07, ground});
-            linearGradient(cr, x, 0, x + w * 0.07, 0, {{0, pal::ironLight}, {1, pal::ironDark}});
+            linearGradient(cr, x, 0, x + w * 0.07, 0, {{0, pal::IRON_LIGHT}, {1, pal::IRON_DARK}});
             fillOutlined(cr, 3);
         }
         arrow(w * 0.1, ground - 20, w * 0.5, h * 0.0, w * 0.9, ground - 30);
@@ -348,7 +348,7 @@ void hint(cairo_t* cr, double w, double h, int kind) {
     default: { // roll in the air
         cairo_new_sub_path(cr);
         cairo_arc(cr, w * 0.5, h * 0.42, h * 0.33, M_PI * 0.9, M_PI * 2.3);
-        setColour(cr, pal::darkBrown);
+        setColour(cr, pal::DARK_BROWN);
         cairo_set_line_width(cr, 14);
         cairo_stroke_preserve(cr);
         setColour(cr, pal::yellow);
@@ -373,9 +373,9 @@ void warning(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, line * 1.5, h - line * 1.5);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    fillGradientOutlined(cr, 0, h, pal::goldLight, pal::yellow, line * 1.5);
+    fillGradientOutlined(cr, 0, h, pal::GOLD_LIGHT, pal::yellow, line * 1.5);
     roundedRect(cr, w / 2 - w * 0.05, h * 0.32, w * 0.1, h * 0.34, w * 0.05);
-    setColour(cr, pal::darkBrown);
+    setColour(cr, pal::DARK_BROWN);
     cairo_fill(cr);
     ellipse(cr, w / 2, h * 0.77, w * 0.06, w * 0.06);
     cairo_fill(cr);
@@ -383,7 +383,7 @@ void warning(cairo_t* cr, double w, double h) {
 
 void bar(cairo_t* cr, double w, double h) {
     roundedRect(cr, 0, 0, w, h, h / 2);
-    linearGradient(cr, 0, 0, 0, h, {{0, pal::goldLight}, {0.5, pal::yellow}, {1, pal::goldDark}});
+    linearGradient(cr, 0, 0, 0, h, {{0, pal::GOLD_LIGHT}, {0.5, pal::yellow}, {1, pal::GOLD_DARK}});
     cairo_fill(cr);
     setColour(cr, {1, 1, 1, 0.35});
     roundedRect(cr, h * 0.3, h * 0.15, w - h * 0.6, h * 0.25, h * 0.12);
@@ -395,7 +395,7 @@ void barFrame(cairo_t* cr, double w, double h, double barW, double barH) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     roundedRect(cr, line / 2, line / 2, w - line, h - line, (h - line) / 2);
     roundedRect(cr, (w - barW) / 2, (h - barH) / 2, barW, barH, barH / 2);
-    fillGradientOutlined(cr, 0, h, lighter(pal::woodLight, 0.2), pal::woodDark, line);
+    fillGradientOutlined(cr, 0, h, lighter(pal::WOOD_LIGHT, 0.2), pal::WOOD_DARK, line);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     bolt(cr, w * 0.04 + 8, h / 2, h * 0.8);
     setColour(cr, pal::red);
@@ -405,17 +405,17 @@ void barFrame(cairo_t* cr, double w, double h, double barW, double barH) {
 void rule(cairo_t* cr, double w, double h, bool vertical) {
     if (vertical) {
         linearGradient(cr, 0, 0, 0, h,
-                       {{0, withAlpha(pal::darkBrown, 0)},
-                        {0.15, pal::darkBrown},
-                        {0.85, pal::darkBrown},
-                        {1, withAlpha(pal::darkBrown, 0)}});
+                       {{0, withAlpha(pal::DARK_BROWN, 0)},
+                        {0.15, pal::DARK_BROWN},
+                        {0.85, pal::DARK_BROWN},
+                        {1, withAlpha(pal::DARK_BROWN, 0)}});
         roundedRect(cr, w * 0.2, 0, w * 0.6, h, w * 0.3);
     } else {
         linearGradient(cr, 0, 0, w, 0,
-                       {{0, withAlpha(pal::darkBrown, 0)},
-                        {0.08, pal::darkBrown},
-                        {0.92, pal::darkBrown},
-                        {1, withAlpha(pal::darkBrown, 0)}});
+                       {{0, withAlpha(pal::DARK_BROWN, 0)},
+                        {0.08, pal::DARK_BROWN},
+                        {0.92, pal::DARK_BROWN},
+                        {1, withAlpha(pal::DARK_BROWN, 0)}});
         roundedRect(cr, 0, h * 0.2, w, h * 0.6, h * 0.3);
     }
     cairo_fill(cr);
@@ -440,7 +440,7 @@ void checkbox(cairo_t* cr, double w, double h, bool checked) {
         cairo_move_to(cr, w * 0.24, h * 0.52);
         cairo_line_to(cr, w * 0.43, h * 0.72);
         cairo_line_to(cr, w * 0.8, h * 0.26);
-        setColour(cr, pal::darkBrown);
+        setColour(cr, pal::DARK_BROWN);
         cairo_set_line_width(cr, w * 0.16);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -472,15 +472,15 @@ void paintThunderCoin(cairo_t* cr, double w, double h) {
     const double cx = w / 2, cy = h / 2;
     const double lw = std::max(2.0, w * 0.04);
     ellipse(cr, cx, cy, r, r);
-    radialGradient(cr, cx - r * 0.3, cy - r * 0.35, r * 1.3, pal::goldLight, pal::goldDark);
+    radialGradient(cr, cx - r * 0.3, cy - r * 0.35, r * 1.3, pal::GOLD_LIGHT, pal::GOLD_DARK);
     fillOutlined(cr, lw);
     ellipse(cr, cx, cy, r * 0.78, r * 0.78);
-    setColour(cr, withAlpha(pal::goldDark, 0.8));
+    setColour(cr, withAlpha(pal::GOLD_DARK, 0.8));
     cairo_set_line_width(cr, lw * 0.7);
     cairo_stroke(cr);
     bolt(cr, cx, cy, r * 1.25);
     linearGradient(cr, 0, cy - r, 0, cy + r, {{0, rgb(255, 252, 220)}, {1, pal::yellow}});
-    fillOutlined(cr, lw * 0.8, pal::goldDark);
+    fillOutlined(cr, lw * 0.8, pal::GOLD_DARK);
     ellipse(cr, cx - r * 0.4, cy - r * 0.5, r * 0.22, r * 0.12);
     setColour(cr, {1, 1, 1, 0.5});
     cairo_fill(cr);

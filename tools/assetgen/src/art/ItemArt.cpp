@@ -175,7 +175,7 @@ void boots(cairo_t* cr, double w, double h, const Quality& q) {
     }
     cairo_stroke(cr);
     roundedRect(cr, w * 0.3, h * 0.85, w * 0.6, h * 0.05, 3);
-    setColour(cr, pal::woodDark);
+    setColour(cr, pal::WOOD_DARK);
     fillOutlined(cr, line * 0.7);
     if (q.sparkles > 0) {
         // Wings on the heel for the swift.
@@ -190,12 +190,12 @@ void boots(cairo_t* cr, double w, double h, const Quality& q) {
 } // namespace
 
 const ItemLook* itemLooks() {
-    static const ItemLook looks[itemLookCount] = {
+    static const ItemLook looks[ITEM_LOOK_COUNT] = {
         {"normal", rgb(184, 120, 64), rgb(120, 74, 36), rgb(200, 180, 150), rgb(255, 230, 170, 0.0),
          palette::terracotta, 0},
         {"rare", rgb(176, 194, 214), rgb(90, 110, 140), palette::blue, rgb(90, 160, 255, 0.55),
          palette::blue, 2},
-        {"epic", palette::gold, palette::goldDark, palette::purple, rgb(190, 90, 255, 0.7),
+        {"epic", palette::gold, palette::GOLD_DARK, palette::purple, rgb(190, 90, 255, 0.7),
          palette::purple, 5},
     };
     return looks;
@@ -206,7 +206,7 @@ void addItemFrames(std::vector<FrameSpec>& frames) {
     const std::pair<const char*, Draw> slots[] = {
         {"chest", chest}, {"head", head}, {"wrist", wrist}, {"boots", boots}};
     for (const auto& [stem, paint] : slots) {
-        for (int i = 0; i < itemLookCount; ++i) {
+        for (int i = 0; i < ITEM_LOOK_COUNT; ++i) {
             const Quality& q = itemLooks()[i];
             // An init-capture: clang 14 cannot capture a structured binding.
             frames.push_back({std::string(stem) + "_" + q.suffix + ".png", SheetGroup::Menu, 180,

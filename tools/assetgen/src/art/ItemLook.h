@@ -18,6 +18,6 @@ struct ItemLook {
 
 /// The three looks in quality order: normal, rare, epic.
 const ItemLook* itemLooks();
-constexpr int itemLookCount = 3;
+constexpr int ITEM_LOOK_COUNT = 3;
 
 } // namespace assetgen

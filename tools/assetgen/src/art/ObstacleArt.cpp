@@ -85,7 +85,7 @@ void masonryBlock(cairo_t* cr, double w, double h, double lw, int variant, Colou
         cairo_stroke(cr);
         break;
     case 4: // darker weathered stone with a lichen patch
-        setColour(cr, withAlpha(pal::goldLight, 0.45));
+        setColour(cr, withAlpha(pal::GOLD_LIGHT, 0.45));
         ellipse(cr, w * 0.3, h * 0.65, w * 0.14, h * 0.1);
         cairo_fill(cr);
         ellipse(cr, w * 0.7, h * 0.3, w * 0.08, h * 0.06);
@@ -137,7 +137,7 @@ void pike(cairo_t* cr, double w, double h, double lw, int kind) {
     // kind 0 wood, 1 stone, 2 metal: one spike whose triangle is the killer body, the tip
     // stained red so it reads as deadly at a glance.
     const Colour body = kind == 0 ? pal::wood : kind == 1 ? pal::stone : pal::iron;
-    const Colour light = kind == 0 ? pal::woodLight : kind == 1 ? pal::marble : pal::ironLight;
+    const Colour light = kind == 0 ? pal::WOOD_LIGHT : kind == 1 ? pal::marble : pal::IRON_LIGHT;
     const double m = lw / 2;
     polygon(cr, {m, h - m, w / 2, m, w - m, h - m});
     linearGradient(cr, 0, 0, w, 0,
@@ -148,7 +148,7 @@ void pike(cairo_t* cr, double w, double h, double lw, int kind) {
     cairo_clip(cr);
     if (kind == 0) {
         // Bark bands and cut facets of a sharpened stake.
-        setColour(cr, withAlpha(pal::woodDark, 0.6));
+        setColour(cr, withAlpha(pal::WOOD_DARK, 0.6));
         cairo_set_line_width(cr, lw * 0.5);
         for (int i = 1; i < 4; ++i) {
             cairo_move_to(cr, 0, h * (0.55 + i * 0.1));
@@ -156,7 +156,7 @@ void pike(cairo_t* cr, double w, double h, double lw, int kind) {
         }
         cairo_stroke(cr);
     } else if (kind == 1) {
-        setColour(cr, withAlpha(pal::stoneDark, 0.5));
+        setColour(cr, withAlpha(pal::STONE_DARK, 0.5));
         cairo_set_line_width(cr, lw * 0.5);
         cairo_move_to(cr, w * 0.4, h * 0.45);
         cairo_line_to(cr, w * 0.55, h * 0.65);
@@ -181,16 +181,16 @@ void plank(cairo_t* cr, double w, double h, double lw, bool cracked) {
     // A plank of the scaffolding: grain, nails, a split end. The cracked one (the breakable
     // planks) is splintered through the middle and patched with iron bands.
     roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.15);
-    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::wood, lw);
+    fillGradientOutlined(cr, 0, h, pal::WOOD_LIGHT, pal::wood, lw);
     cairo_save(cr);
     roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.15);
     cairo_clip(cr);
-    setColour(cr, withAlpha(pal::woodDark, 0.55));
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.55));
     cairo_set_line_width(cr, std::max(1.0, lw * 0.4));
     cairo_move_to(cr, w * 0.05, h * 0.45);
     cairo_curve_to(cr, w * 0.35, h * 0.3, w * 0.65, h * 0.65, w * 0.95, h * 0.5);
     cairo_stroke(cr);
-    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.8));
     cairo_move_to(cr, w - lw, h * 0.3);
     cairo_line_to(cr, w * 0.9, h * 0.45);
     cairo_stroke(cr);
@@ -204,7 +204,7 @@ void plank(cairo_t* cr, double w, double h, double lw, bool cracked) {
         cairo_set_line_width(cr, std::max(1.5, lw * 0.9));
         cairo_stroke(cr);
         polygon(cr, {w * 0.44, 0, w * 0.47, h * 0.3, w * 0.52, 0});
-        setColour(cr, pal::woodDark);
+        setColour(cr, pal::WOOD_DARK);
         cairo_fill(cr);
         for (double fx : {0.3, 0.7}) {
             cairo_rectangle(cr, w * fx - h * 0.2, 0, h * 0.4, h);
@@ -214,19 +214,19 @@ void plank(cairo_t* cr, double w, double h, double lw, bool cracked) {
     }
     for (double fx : {0.08, 0.92}) {
         ellipse(cr, w * fx, h * 0.5, h * 0.12, h * 0.12);
-        setColour(cr, pal::ironDark);
+        setColour(cr, pal::IRON_DARK);
         cairo_fill(cr);
     }
 }
 
 void woodBeam(cairo_t* cr, double w, double h, double lw) {
     roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.2);
-    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::woodDark, lw);
+    fillGradientOutlined(cr, 0, h, pal::WOOD_LIGHT, pal::WOOD_DARK, lw);
     cairo_save(cr);
     roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, h * 0.2);
     cairo_clip(cr);
     // Grain lines, and yellow-dark hazard bands at the ends: slide under this.
-    setColour(cr, withAlpha(pal::woodDark, 0.55));
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.55));
     cairo_set_line_width(cr, std::max(1.0, lw * 0.4));
     for (int i = 1; i < 3; ++i) {
         cairo_move_to(cr, w * 0.08, h * i / 3.0);
@@ -267,8 +267,8 @@ void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large)
     const double cornice = h * 0.25;
     const std::vector<double> slope = {m, h - cornice, m, m, w - m, h - cornice};
     cairo_rectangle(cr, m, h - cornice, w - lw, cornice - m);
-    fillGradientOutlined(cr, h - cornice, h, pal::marble, pal::marbleShade, lw);
-    setColour(cr, withAlpha(pal::marbleShade, 0.9));
+    fillGradientOutlined(cr, h - cornice, h, pal::marble, pal::MARBLE_SHADE, lw);
+    setColour(cr, withAlpha(pal::MARBLE_SHADE, 0.9));
     const int dentils = large ? 24 : 16;
     for (int i = 0; i < dentils; ++i) {
         cairo_rectangle(cr, w * (i + 0.25) / dentils, h - cornice * 0.55, w * 0.5 / dentils,
@@ -276,12 +276,12 @@ void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large)
     }
     cairo_fill(cr);
     polygon(cr, slope);
-    fillGradientOutlined(cr, 0, h - cornice, lighter(pal::terracotta, 0.2), pal::terracottaDark,
+    fillGradientOutlined(cr, 0, h - cornice, lighter(pal::terracotta, 0.2), pal::TERRACOTTA_DARK,
                          lw);
     cairo_save(cr);
     polygon(cr, slope);
     cairo_clip(cr);
-    setColour(cr, withAlpha(pal::terracottaDark, 0.7));
+    setColour(cr, withAlpha(pal::TERRACOTTA_DARK, 0.7));
     cairo_set_line_width(cr, std::max(1.0, lw * 0.6));
     const int tiles = large ? 20 : 12;
     for (int i = 1; i < tiles; ++i) {
@@ -305,16 +305,16 @@ void roof(cairo_t* cr, double w, double h, double lw, bool mirrored, bool large)
 void pillar(cairo_t* cr, double w, double h, double lw) {
     const double cap = std::max(h * 0.06, w * 0.3);
     cairo_rectangle(cr, lw / 2, lw / 2, w - lw, cap);
-    fillGradientOutlined(cr, 0, cap, pal::marble, pal::marbleShade, lw);
+    fillGradientOutlined(cr, 0, cap, pal::marble, pal::MARBLE_SHADE, lw);
     cairo_rectangle(cr, lw / 2, h - cap - lw / 2, w - lw, cap);
-    fillGradientOutlined(cr, h - cap, h, pal::marble, pal::marbleShade, lw);
+    fillGradientOutlined(cr, h - cap, h, pal::marble, pal::MARBLE_SHADE, lw);
     const double shaft = w * 0.1;
     cairo_rectangle(cr, shaft, cap, w - 2 * shaft, h - 2 * cap);
     linearGradient(
         cr, shaft, 0, w - shaft, 0,
-        {{0, pal::marbleShade}, {0.35, pal::marble}, {1, darker(pal::marbleShade, 0.2)}});
+        {{0, pal::MARBLE_SHADE}, {0.35, pal::marble}, {1, darker(pal::MARBLE_SHADE, 0.2)}});
     fillOutlined(cr, lw);
-    setColour(cr, withAlpha(pal::marbleShade, 0.9));
+    setColour(cr, withAlpha(pal::MARBLE_SHADE, 0.9));
     cairo_set_line_width(cr, std::max(1.0, lw * 0.6));
     for (int i = 1; i < 4; ++i) {
         const double x = shaft + (w - 2 * shaft) * i / 4;

@@ -60,7 +60,7 @@ Image makeBackground() {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     cairo_rectangle(cr, 0, 0, w, h);
-    verticalGradient(cr, 0, h * 0.75, pal::skyTop, pal::skyBottom);
+    verticalGradient(cr, 0, h * 0.75, pal::SKY_TOP, pal::SKY_BOTTOM);
     cairo_fill(cr);
     // Sun with a soft halo, high on the right.
     ellipse(cr, w * 0.78, h * 0.22, 190, 190);
@@ -80,22 +80,22 @@ Image makeBackground() {
         }
     }
     // Far, middle and near hills fade toward the sky, as the fog does in the game.
-    hills(cr, w, h, h * 0.55, 40, 0.3, mix(pal::skyBottom, pal::olive, 0.35),
-          mix(pal::skyBottom, pal::olive, 0.5));
-    templeSilhouette(cr, w * 0.22, h * 0.52, 34, mix(pal::skyBottom, pal::marbleShade, 0.55));
-    hills(cr, w, h, h * 0.66, 46, 2.1, mix(pal::skyBottom, pal::grass, 0.6),
-          mix(pal::skyBottom, pal::grassDark, 0.7));
-    templeSilhouette(cr, w * 0.7, h * 0.64, 52, mix(pal::skyBottom, pal::marble, 0.75));
+    hills(cr, w, h, h * 0.55, 40, 0.3, mix(pal::SKY_BOTTOM, pal::olive, 0.35),
+          mix(pal::SKY_BOTTOM, pal::olive, 0.5));
+    templeSilhouette(cr, w * 0.22, h * 0.52, 34, mix(pal::SKY_BOTTOM, pal::MARBLE_SHADE, 0.55));
+    hills(cr, w, h, h * 0.66, 46, 2.1, mix(pal::SKY_BOTTOM, pal::grass, 0.6),
+          mix(pal::SKY_BOTTOM, pal::GRASS_DARK, 0.7));
+    templeSilhouette(cr, w * 0.7, h * 0.64, 52, mix(pal::SKY_BOTTOM, pal::marble, 0.75));
     for (int i = 0; i < 6; ++i) {
         const double x = w * (0.05 + i * 0.18) + rng.range(-20, 20);
         const double y = h * 0.7 + rng.range(-8, 8);
         cairo_move_to(cr, x, y - 70);
         cairo_curve_to(cr, x + 16, y - 40, x + 14, y, x, y);
         cairo_curve_to(cr, x - 14, y, x - 16, y - 40, x, y - 70);
-        setColour(cr, mix(pal::cypress, pal::skyBottom, 0.25));
+        setColour(cr, mix(pal::cypress, pal::SKY_BOTTOM, 0.25));
         cairo_fill(cr);
     }
-    hills(cr, w, h, h * 0.82, 34, 4.0, pal::grass, pal::grassDark);
+    hills(cr, w, h, h * 0.82, 34, 4.0, pal::grass, pal::GRASS_DARK);
     for (int i = 0; i < 80; ++i) {
         star(cr, rng.range(0, w), rng.range(h * 0.82, h), 4, 1.8, 5, rng.range(0, 1));
         setColour(cr, i % 3 ? withAlpha(pal::yellow, 0.9) : withAlpha(pal::white, 0.9));
@@ -127,9 +127,9 @@ Image makeLogo() {
             }
         }
     }
-    text(cr, "TAVELORN", 86, cx + 4, h * 0.6 + 5, withAlpha(pal::darkBrown, 0.6), pal::darkBrown,
+    text(cr, "TAVELORN", 86, cx + 4, h * 0.6 + 5, withAlpha(pal::DARK_BROWN, 0.6), pal::DARK_BROWN,
          0);
-    text(cr, "TAVELORN", 86, cx, h * 0.6, pal::yellow, pal::darkBrown, 6);
+    text(cr, "TAVELORN", 86, cx, h * 0.6, pal::yellow, pal::DARK_BROWN, 6);
     bolt(cr, cx, 52, 90);
     linearGradient(cr, 0, 6, 0, 98, {{0, pal::white}, {1, pal::yellow}});
     fillOutlined(cr, 4);
@@ -150,7 +150,7 @@ Image makeRockTexture() {
             const double f = noise.fractal(x * 8.0 / n, y * 8.0 / n, 4);
             const double strata = 0.5 + 0.5 * std::sin((y * 8.0 / n + f * 1.2) * 2 * M_PI);
             const double grain = fine.at(x * 32.0 / n, y * 32.0 / n);
-            Colour col = mix(pal::rockDark, pal::rock, 0.3 + 0.55 * f);
+            Colour col = mix(pal::ROCK_DARK, pal::rock, 0.3 + 0.55 * f);
             col = mix(col, pal::soil, 0.4 * strata * strata);
             col = lighter(col, (grain - 0.5) * 0.14);
             put(base, x, y, col);
@@ -167,7 +167,7 @@ Image makeRockTexture() {
         const double px = rng.range(0, n), py = rng.range(0, n);
         const double rx = rng.range(5, 16), ry = rx * rng.range(0.55, 0.85);
         const double angle = rng.range(-0.4, 0.4);
-        const Colour c = mix(pal::stone, pal::rockDark, rng.uniform() * 0.6);
+        const Colour c = mix(pal::stone, pal::ROCK_DARK, rng.uniform() * 0.6);
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 cairo_save(cr);
@@ -194,17 +194,17 @@ Image makeGrassLayerTexture() {
     cairo_rectangle(cr, 0, surface - 6, w, h * 0.42);
     linearGradient(cr, 0, surface - 6, 0, surface + h * 0.42,
                    {{0, pal::grass},
-                    {0.18, pal::grassDark},
-                    {0.35, mix(pal::grassDark, pal::soil, 0.6)},
+                    {0.18, pal::GRASS_DARK},
+                    {0.35, mix(pal::GRASS_DARK, pal::soil, 0.6)},
                     {0.6, withAlpha(pal::soil, 0.8)},
-                    {1, withAlpha(pal::soilDark, 0)}});
+                    {1, withAlpha(pal::SOIL_DARK, 0)}});
     cairo_fill(cr);
     Rng rng(21);
     // Clods and roots at the turf's edge, drawn three times so they wrap seamlessly.
     for (int i = 0; i < 14; ++i) {
         const double x = rng.range(0, w), y = surface + rng.range(h * 0.05, h * 0.3);
         const double r = rng.range(3, 8);
-        const Colour c = withAlpha(mix(pal::soilDark, pal::grassDark, rng.uniform()), 0.6);
+        const Colour c = withAlpha(mix(pal::SOIL_DARK, pal::GRASS_DARK, rng.uniform()), 0.6);
         for (int k = -1; k <= 1; ++k) {
             ellipse(cr, x + k * w, y, r * 1.5, r);
             setColour(cr, c);
@@ -215,7 +215,7 @@ Image makeGrassLayerTexture() {
         const double x = rng.range(0, w);
         const double bh = rng.range(0.35, 1.0) * surface * 0.9;
         const double lean = rng.range(-14, 14);
-        const Colour c = mix(pal::grassDark, pal::grassLight, rng.uniform());
+        const Colour c = mix(pal::GRASS_DARK, pal::GRASS_LIGHT, rng.uniform());
         for (int k = -1; k <= 1; ++k) {
             const double bx = x + k * w;
             cairo_move_to(cr, bx - 3, surface + 8);
@@ -247,7 +247,7 @@ Image makeCoinTexture() {
     // The coin's rim samples the texture's corner: make the corners solid dark gold.
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
-            put(img, x, y, pal::goldDark);
+            put(img, x, y, pal::GOLD_DARK);
         }
     }
     return img;

@@ -20,16 +20,17 @@ void catapultBase(cairo_t* cr, double w, double h) {
     const double pivotX = w * 0.64, pivotY = h * (1 - 0.26);
     const double wheelR = h * 0.14;
     cairo_rectangle(cr, w * 0.05, h - wheelR * 1.6, w * 0.9, wheelR * 0.7);
-    fillGradientOutlined(cr, h - wheelR * 1.6, h - wheelR * 0.9, pal::woodLight, pal::woodDark, lw);
+    fillGradientOutlined(cr, h - wheelR * 1.6, h - wheelR * 0.9, pal::WOOD_LIGHT, pal::WOOD_DARK,
+                         lw);
     // Uprights leaning to the stop bar.
     polygon(cr, {pivotX - w * 0.1, h - wheelR * 1.6, pivotX + w * 0.02, h * 0.1, pivotX + w * 0.07,
                  h * 0.1, pivotX + w * 0.02, h - wheelR * 1.6});
-    fillGradientOutlined(cr, 0, h, pal::woodLight, pal::woodDark, lw);
+    fillGradientOutlined(cr, 0, h, pal::WOOD_LIGHT, pal::WOOD_DARK, lw);
     polygon(cr, {pivotX + w * 0.18, h - wheelR * 1.6, pivotX + w * 0.06, h * 0.14, pivotX + w * 0.1,
                  h * 0.14, pivotX + w * 0.24, h - wheelR * 1.6});
-    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::WOOD_DARK, lw);
     roundedRect(cr, pivotX - w * 0.02, h * 0.06, w * 0.16, h * 0.1, lw);
-    fillGradientOutlined(cr, h * 0.06, h * 0.16, pal::woodLight, pal::wood, lw);
+    fillGradientOutlined(cr, h * 0.06, h * 0.16, pal::WOOD_LIGHT, pal::wood, lw);
     // Padded stop.
     roundedRect(cr, pivotX + w * 0.0, h * 0.15, w * 0.12, h * 0.06, lw * 2);
     setColour(cr, pal::terracotta);
@@ -46,12 +47,12 @@ void catapultBase(cairo_t* cr, double w, double h) {
     }
     cairo_stroke(cr);
     ellipse(cr, pivotX, pivotY, h * 0.035, h * 0.035);
-    setColour(cr, pal::ironDark);
+    setColour(cr, pal::IRON_DARK);
     fillOutlined(cr, lw * 0.6);
     for (double fx : {0.2, 0.8}) {
         const double cx = w * fx, cy = h - wheelR - lw / 2;
         ellipse(cr, cx, cy, wheelR, wheelR);
-        fillGradientOutlined(cr, cy - wheelR, cy + wheelR, pal::wood, pal::woodDark, lw);
+        fillGradientOutlined(cr, cy - wheelR, cy + wheelR, pal::wood, pal::WOOD_DARK, lw);
         setColour(cr, pal::outline);
         cairo_set_line_width(cr, lw * 0.7);
         for (int s = 0; s < 4; ++s) {
@@ -70,10 +71,10 @@ void catapultArm(cairo_t* cr, double w, double h) {
     const double lw = outlineFor(0.01);
     // The pivot hub sits at the bottom-right corner; the bucket at the far (left) end.
     roundedRect(cr, h * 0.9, h * 0.5, w - h * 0.9 - lw, h * 0.38, h * 0.12);
-    fillGradientOutlined(cr, h * 0.5, h * 0.88, pal::woodLight, pal::woodDark, lw);
+    fillGradientOutlined(cr, h * 0.5, h * 0.88, pal::WOOD_LIGHT, pal::WOOD_DARK, lw);
     polygon(cr, {lw, h * 0.15, h * 1.15, h * 0.15, h * 1.0, h - lw, h * 0.15, h - lw});
-    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
-    setColour(cr, pal::ironDark);
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::WOOD_DARK, lw);
+    setColour(cr, pal::IRON_DARK);
     cairo_rectangle(cr, lw, h * 0.15, h * 1.15, h * 0.1);
     cairo_fill(cr);
     for (double fx : {0.45, 0.7}) {
@@ -125,7 +126,7 @@ void glider(cairo_t* cr, double w, double h) {
     };
     // Keel fin hanging under the sail's back half.
     polygon(cr, {X(-2.0), Y(1.1), X(-4.4), Y(0.5), X(-4.6), Y(1.6)});
-    setColour(cr, pal::terracottaDark);
+    setColour(cr, pal::TERRACOTTA_DARK);
     fillOutlined(cr, lw * 0.8);
     sail();
     cairo_save(cr);
@@ -161,8 +162,8 @@ void horseBase(cairo_t* cr, double w, double h) {
     const double reach = std::min(1.0, (h / 2 / k - 0.12) / 1.9);
     auto Y = [&](double y) { return h / 2 - (y > 0 ? y * reach : y) * k; };
     roundedRect(cr, X(-2), Y(-0.9), 4 * k, Y(-1.3) - Y(-0.9), lw * 2);
-    fillGradientOutlined(cr, Y(-0.9), Y(-1.3), pal::woodLight, pal::woodDark, lw);
-    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    fillGradientOutlined(cr, Y(-0.9), Y(-1.3), pal::WOOD_LIGHT, pal::WOOD_DARK, lw);
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.8));
     cairo_set_line_width(cr, lw * 0.5);
     for (int i = 1; i < 8; ++i) {
         cairo_move_to(cr, X(-2 + i * 0.5), Y(-0.9) + lw);
@@ -172,12 +173,12 @@ void horseBase(cairo_t* cr, double w, double h) {
     // Short sturdy legs standing on the deck.
     for (double x : {-1.35, -0.9, 0.55, 1.0}) {
         roundedRect(cr, X(x), Y(-0.45), 0.3 * k, Y(-0.9) - Y(-0.45) + lw, lw);
-        fillGradientOutlined(cr, Y(-0.45), Y(-0.9), pal::wood, pal::woodDark, lw);
+        fillGradientOutlined(cr, Y(-0.45), Y(-0.9), pal::wood, pal::WOOD_DARK, lw);
     }
     // The barrel body.
     roundedRect(cr, X(-1.6), Y(0.1), 3.0 * k, Y(-0.5) - Y(0.1), (Y(-0.5) - Y(0.1)) * 0.45);
-    fillGradientOutlined(cr, Y(0.1), Y(-0.5), pal::woodLight, pal::wood, lw);
-    setColour(cr, withAlpha(pal::woodDark, 0.7));
+    fillGradientOutlined(cr, Y(0.1), Y(-0.5), pal::WOOD_LIGHT, pal::wood, lw);
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.7));
     cairo_set_line_width(cr, lw * 0.6);
     for (int i = 1; i < 3; ++i) {
         cairo_move_to(cr, X(-1.5), Y(0.1 - 0.2 * i));
@@ -186,14 +187,14 @@ void horseBase(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
     // Neck on the neck fixture, the head at its top, facing the running direction.
     polygon(cr, {X(1.05), Y(0.1), X(1.55), Y(-0.3), X(2.2), Y(1.35), X(1.8), Y(1.75)});
-    fillGradientOutlined(cr, Y(1.75), Y(-0.3), pal::woodLight, pal::wood, lw);
+    fillGradientOutlined(cr, Y(1.75), Y(-0.3), pal::WOOD_LIGHT, pal::wood, lw);
     cairo_save(cr);
     cairo_translate(cr, X(1.8), Y(1.5));
     cairo_rotate(cr, 0.5);
     ellipse(cr, 0.05 * k, 0, 0.36 * k, 0.22 * k);
-    fillGradientOutlined(cr, -0.24 * k, 0.24 * k, pal::woodLight, pal::wood, lw);
+    fillGradientOutlined(cr, -0.24 * k, 0.24 * k, pal::WOOD_LIGHT, pal::wood, lw);
     polygon(cr, {-0.25 * k, -0.15 * k, -0.15 * k, -0.42 * k, 0.0, -0.2 * k});
-    fillGradientOutlined(cr, -0.42 * k, 0, pal::woodLight, pal::wood, lw);
+    fillGradientOutlined(cr, -0.42 * k, 0, pal::WOOD_LIGHT, pal::wood, lw);
     ellipse(cr, 0.0, -0.05 * k, lw * 1.5, lw * 1.5);
     setColour(cr, pal::outline);
     cairo_fill(cr);
@@ -222,9 +223,9 @@ void horseWheel(cairo_t* cr, double w, double h) {
     const double lw = outlineFor(0.01);
     const double r = std::min(w, h) / 2 - lw;
     ellipse(cr, w / 2, h / 2, r, r);
-    fillGradientOutlined(cr, 0, h, pal::wood, pal::woodDark, lw);
+    fillGradientOutlined(cr, 0, h, pal::wood, pal::WOOD_DARK, lw);
     ellipse(cr, w / 2, h / 2, r * 0.75, r * 0.75);
-    setColour(cr, pal::woodLight);
+    setColour(cr, pal::WOOD_LIGHT);
     fillOutlined(cr, lw * 0.7);
     setColour(cr, pal::outline);
     cairo_set_line_width(cr, lw * 0.9);

@@ -14,8 +14,8 @@ namespace {
 using namespace draw;
 namespace pal = palette;
 
-constexpr double plantLine = 1.8;  // 5 cm at 0.03 m per pixel
-constexpr double templeLine = 1.4; // a little thinner: temples stand far away
+constexpr double PLANT_LINE = 1.8;  // 5 cm at 0.03 m per pixel
+constexpr double TEMPLE_LINE = 1.4; // a little thinner: temples stand far away
 
 // A clump of overlapping leaf balls, lit from the upper left.
 void foliage(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, Colour base,
@@ -28,7 +28,7 @@ void foliage(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, 
                      rng.range(0.35, 0.5) * std::min(rx, ry) * 1.2});
     }
     for (const auto& [x, y, r] : b) {
-        ellipse(cr, x, y, r + plantLine, r + plantLine);
+        ellipse(cr, x, y, r + PLANT_LINE, r + PLANT_LINE);
         setColour(cr, pal::outline);
         cairo_fill(cr);
     }
@@ -49,7 +49,7 @@ void grassTuft(cairo_t* cr, double w, double h, Rng& rng, bool flowers) {
         quadTo(cr, x + lean * 0.3, h - bh * 0.6, x + lean, h - bh);
         quadTo(cr, x + lean * 0.3 + 2, h - bh * 0.6, x + 3, h);
         cairo_close_path(cr);
-        setColour(cr, mix(pal::grassDark, pal::grassLight, rng.uniform()));
+        setColour(cr, mix(pal::GRASS_DARK, pal::GRASS_LIGHT, rng.uniform()));
         cairo_fill_preserve(cr);
         setColour(cr, withAlpha(pal::outline, 0.7));
         cairo_set_line_width(cr, 0.8);
@@ -76,7 +76,7 @@ void plant(cairo_t* cr, double w, double h, int kind) {
         foliage(cr, rng, w / 2, h * 0.55, w * 0.45, h * 0.42, pal::leaf, 14);
         break;
     case 4: { // oleander: a bush with pink blossoms
-        foliage(cr, rng, w / 2, h * 0.55, w * 0.44, h * 0.42, pal::grassDark, 12);
+        foliage(cr, rng, w / 2, h * 0.55, w * 0.44, h * 0.42, pal::GRASS_DARK, 12);
         for (int i = 0; i < 14; ++i) {
             star(cr, rng.range(w * 0.15, w * 0.85), rng.range(h * 0.2, h * 0.8), 4.5, 2, 5,
                  rng.range(0, 1));
@@ -87,15 +87,15 @@ void plant(cairo_t* cr, double w, double h, int kind) {
     }
     case 5: { // cypress
         cairo_rectangle(cr, w * 0.45, h * 0.9, w * 0.1, h * 0.1);
-        setColour(cr, pal::woodDark);
-        fillOutlined(cr, plantLine);
+        setColour(cr, pal::WOOD_DARK);
+        fillOutlined(cr, PLANT_LINE);
         cairo_move_to(cr, w / 2, 2);
         cairo_curve_to(cr, w * 0.95, h * 0.35, w * 0.95, h * 0.8, w / 2, h * 0.93);
         cairo_curve_to(cr, w * 0.05, h * 0.8, w * 0.05, h * 0.35, w / 2, 2);
         cairo_close_path(cr);
         linearGradient(cr, 0, 0, w, 0,
                        {{0, lighter(pal::cypress, 0.25)}, {1, darker(pal::cypress, 0.3)}});
-        fillOutlined(cr, plantLine);
+        fillOutlined(cr, PLANT_LINE);
         setColour(cr, withAlpha(darker(pal::cypress, 0.4), 0.6));
         cairo_set_line_width(cr, 1.2);
         for (int i = 0; i < 9; ++i) {
@@ -112,14 +112,14 @@ void plant(cairo_t* cr, double w, double h, int kind) {
         cairo_line_to(cr, w * 0.55, h * 0.4);
         cairo_curve_to(cr, w * 0.62, h * 0.65, w * 0.5, h * 0.75, w * 0.58, h);
         cairo_close_path(cr);
-        fillGradientOutlined(cr, 0, h, pal::soil, pal::woodDark, plantLine);
+        fillGradientOutlined(cr, 0, h, pal::soil, pal::WOOD_DARK, PLANT_LINE);
         foliage(cr, rng, w * 0.5, h * 0.32, w * 0.47, h * 0.3, pal::olive, 18);
         break;
     }
     default: { // 7: a rock in tall grass with poppies
         polygon(cr,
                 {w * 0.2, h, w * 0.3, h * 0.45, w * 0.55, h * 0.3, w * 0.8, h * 0.5, w * 0.85, h});
-        fillGradientOutlined(cr, h * 0.3, h, pal::stone, pal::stoneDark, plantLine);
+        fillGradientOutlined(cr, h * 0.3, h, pal::stone, pal::STONE_DARK, PLANT_LINE);
         grassTuft(cr, w, h * 0.6 + 0.0, rng, false);
         cairo_save(cr);
         cairo_translate(cr, 0, h * 0.4);
@@ -140,14 +140,14 @@ void column(cairo_t* cr, double x, double top, double bottom, double cw, bool br
                      x + cw / 2, t + cw * 0.05, x + cw / 2, bottom, x - cw / 2, bottom});
     } else {
         cairo_rectangle(cr, x - cw * 0.7, t, cw * 1.4, capH);
-        fillGradientOutlined(cr, t, t + capH, pal::marble, pal::marbleShade, templeLine);
+        fillGradientOutlined(cr, t, t + capH, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
         cairo_rectangle(cr, x - cw / 2, t + capH, cw, bottom - t - capH * 2);
     }
     linearGradient(
         cr, x - cw / 2, 0, x + cw / 2, 0,
-        {{0, pal::marbleShade}, {0.35, pal::marble}, {1, darker(pal::marbleShade, 0.15)}});
-    fillOutlined(cr, templeLine);
-    setColour(cr, withAlpha(pal::marbleShade, 0.9));
+        {{0, pal::MARBLE_SHADE}, {0.35, pal::marble}, {1, darker(pal::MARBLE_SHADE, 0.15)}});
+    fillOutlined(cr, TEMPLE_LINE);
+    setColour(cr, withAlpha(pal::MARBLE_SHADE, 0.9));
     cairo_set_line_width(cr, 1);
     for (int i = 1; i < 3; ++i) {
         cairo_move_to(cr, x - cw / 2 + cw * i / 3, (broken ? t + cw * 0.3 : t + capH) + 1);
@@ -155,7 +155,7 @@ void column(cairo_t* cr, double x, double top, double bottom, double cw, bool br
     }
     cairo_stroke(cr);
     cairo_rectangle(cr, x - cw * 0.65, bottom - capH, cw * 1.3, capH);
-    fillGradientOutlined(cr, bottom - capH, bottom, pal::marble, pal::marbleShade, templeLine);
+    fillGradientOutlined(cr, bottom - capH, bottom, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
 }
 
 void steps(cairo_t* cr, double x0, double x1, double bottom, double stepH, int count) {
@@ -163,13 +163,14 @@ void steps(cairo_t* cr, double x0, double x1, double bottom, double stepH, int c
         const double inset = i * stepH * 0.8;
         cairo_rectangle(cr, x0 + inset, bottom - (i + 1) * stepH, x1 - x0 - 2 * inset, stepH);
         fillGradientOutlined(cr, bottom - (i + 1) * stepH, bottom - i * stepH, pal::marble,
-                             pal::marbleShade, templeLine);
+                             pal::MARBLE_SHADE, TEMPLE_LINE);
     }
 }
 
 void pediment(cairo_t* cr, double x0, double x1, double base, double height, bool broken) {
     cairo_rectangle(cr, x0, base - height * 0.35, x1 - x0, height * 0.35);
-    fillGradientOutlined(cr, base - height * 0.35, base, pal::marble, pal::marbleShade, templeLine);
+    fillGradientOutlined(cr, base - height * 0.35, base, pal::marble, pal::MARBLE_SHADE,
+                         TEMPLE_LINE);
     if (broken) {
         polygon(cr, {x0, base - height * 0.35, (x0 + x1) / 2 - (x1 - x0) * 0.08, base - height,
                      (x0 + x1) / 2 + (x1 - x0) * 0.02, base - height * 0.8,
@@ -179,7 +180,7 @@ void pediment(cairo_t* cr, double x0, double x1, double base, double height, boo
         polygon(cr,
                 {x0, base - height * 0.35, (x0 + x1) / 2, base - height, x1, base - height * 0.35});
     }
-    fillGradientOutlined(cr, base - height, base, pal::marble, pal::marbleShade, templeLine);
+    fillGradientOutlined(cr, base - height, base, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
     setColour(cr, withAlpha(pal::terracotta, 0.8));
     cairo_rectangle(cr, x0 + 2, base - height * 0.25, x1 - x0 - 4, height * 0.08);
     cairo_fill(cr);
@@ -205,12 +206,12 @@ void temple(cairo_t* cr, double w, double h, int n) {
             column(cr, w * (0.18 + i * 0.16), top, bot, w * 0.07, false, rng);
         }
         cairo_rectangle(cr, w * 0.1, top - h * 0.07, w * 0.8, h * 0.07);
-        fillGradientOutlined(cr, top - h * 0.07, top, pal::marble, pal::marbleShade, templeLine);
+        fillGradientOutlined(cr, top - h * 0.07, top, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
         cairo_move_to(cr, w * 0.12, top - h * 0.07);
         cairo_curve_to(cr, w * 0.15, h * 0.05, w * 0.85, h * 0.05, w * 0.88, top - h * 0.07);
         cairo_close_path(cr);
-        fillGradientOutlined(cr, h * 0.05, top, lighter(pal::terracotta, 0.2), pal::terracottaDark,
-                             templeLine);
+        fillGradientOutlined(cr, h * 0.05, top, lighter(pal::terracotta, 0.2), pal::TERRACOTTA_DARK,
+                             TEMPLE_LINE);
         break;
     }
     case 4: { // broken colonnade with fallen drums
@@ -220,11 +221,11 @@ void temple(cairo_t* cr, double w, double h, int n) {
             column(cr, w * (0.1 + i * 0.2), h * 0.1, bot, w * 0.065, i % 2 == 1 || i == 4, rng);
         }
         cairo_rectangle(cr, w * 0.04, h * 0.04, w * 0.3, h * 0.07);
-        fillGradientOutlined(cr, h * 0.04, h * 0.11, pal::marble, pal::marbleShade, templeLine);
+        fillGradientOutlined(cr, h * 0.04, h * 0.11, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
         for (int i = 0; i < 2; ++i) {
             ellipse(cr, w * (0.55 + i * 0.12), bot - w * 0.03, w * 0.045, w * 0.03);
-            fillGradientOutlined(cr, bot - w * 0.06, bot, pal::marble, pal::marbleShade,
-                                 templeLine);
+            fillGradientOutlined(cr, bot - w * 0.06, bot, pal::marble, pal::MARBLE_SHADE,
+                                 TEMPLE_LINE);
         }
         break;
     }
@@ -252,9 +253,9 @@ void temple(cairo_t* cr, double w, double h, int n) {
         cairo_arc_negative(cr, w * 0.5, h * 0.55, w * 0.18, 0, M_PI);
         cairo_line_to(cr, w * 0.32, bot);
         cairo_close_path(cr);
-        fillGradientOutlined(cr, h * 0.2, bot, pal::stone, pal::stoneDark, templeLine);
+        fillGradientOutlined(cr, h * 0.2, bot, pal::stone, pal::STONE_DARK, TEMPLE_LINE);
         cairo_rectangle(cr, w * 0.05, h * 0.12, w * 0.9, h * 0.09);
-        fillGradientOutlined(cr, h * 0.12, h * 0.21, pal::marble, pal::marbleShade, templeLine);
+        fillGradientOutlined(cr, h * 0.12, h * 0.21, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
         setColour(cr, withAlpha(pal::grass, 0.9));
         for (int i = 0; i < 5; ++i) {
             ellipse(cr, w * (0.15 + i * 0.17), h * 0.12, w * 0.06, h * 0.03);
@@ -268,7 +269,7 @@ void temple(cairo_t* cr, double w, double h, int n) {
         column(cr, w * 0.28, h * 0.18, bot, w * 0.12, false, rng);
         column(cr, w * 0.72, h * 0.18, bot, w * 0.12, false, rng);
         polygon(cr, {w * 0.1, h * 0.06, w * 0.88, h * 0.06, w * 0.8, h * 0.18, w * 0.12, h * 0.18});
-        fillGradientOutlined(cr, h * 0.06, h * 0.18, pal::marble, pal::marbleShade, templeLine);
+        fillGradientOutlined(cr, h * 0.06, h * 0.18, pal::marble, pal::MARBLE_SHADE, TEMPLE_LINE);
         break;
     }
     case 8: { // temple on a high podium with a stair
@@ -287,18 +288,18 @@ void temple(cairo_t* cr, double w, double h, int n) {
         cairo_line_to(cr, w * 0.3, h * 0.62);
         cairo_line_to(cr, w * 0.35, g);
         cairo_close_path(cr);
-        fillGradientOutlined(cr, h * 0.55, g, pal::stone, pal::stoneDark, templeLine);
+        fillGradientOutlined(cr, h * 0.55, g, pal::stone, pal::STONE_DARK, TEMPLE_LINE);
         cairo_rectangle(cr, w * 0.4, h * 0.1, w * 0.35, g - h * 0.1);
-        fillGradientOutlined(cr, h * 0.1, g, pal::stone, pal::stoneDark, templeLine);
+        fillGradientOutlined(cr, h * 0.1, g, pal::stone, pal::STONE_DARK, TEMPLE_LINE);
         for (int i = 0; i < 4; ++i) {
             cairo_rectangle(cr, w * (0.4 + i * 0.095), h * 0.04, w * 0.06, h * 0.07);
         }
         setColour(cr, pal::stone);
-        fillOutlined(cr, templeLine);
+        fillOutlined(cr, TEMPLE_LINE);
         roundedRect(cr, w * 0.53, h * 0.3, w * 0.09, h * 0.15, w * 0.045);
         setColour(cr, pal::outline);
         cairo_fill(cr);
-        setColour(cr, withAlpha(pal::stoneDark, 0.7));
+        setColour(cr, withAlpha(pal::STONE_DARK, 0.7));
         cairo_set_line_width(cr, 1);
         for (int i = 1; i < 8; ++i) {
             cairo_move_to(cr, w * 0.4, h * 0.1 + (g - h * 0.1) * i / 8);
@@ -306,14 +307,14 @@ void temple(cairo_t* cr, double w, double h, int n) {
         }
         cairo_stroke(cr);
         cairo_rectangle(cr, w * 0.75, h * 0.7, w * 0.2, g - h * 0.7);
-        fillGradientOutlined(cr, h * 0.7, g, pal::stone, pal::stoneDark, templeLine);
+        fillGradientOutlined(cr, h * 0.7, g, pal::stone, pal::STONE_DARK, TEMPLE_LINE);
         break;
     }
     }
     // Grass and ivy at the foot, so the ruin sits in the hillside.
     for (int i = 0; i < 10; ++i) {
         ellipse(cr, rng.range(w * 0.05, w * 0.95), g - rng.range(0, h * 0.03), w * 0.05, h * 0.025);
-        setColour(cr, withAlpha(mix(pal::grassDark, pal::grass, rng.uniform()), 0.95));
+        setColour(cr, withAlpha(mix(pal::GRASS_DARK, pal::grass, rng.uniform()), 0.95));
         cairo_fill(cr);
     }
 }

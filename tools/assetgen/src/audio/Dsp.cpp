@@ -15,26 +15,26 @@ Biquad Biquad::make(double b0, double b1, double b2, double a0, double a1, doubl
 }
 
 Biquad Biquad::lowPass(double freq, double q) {
-    const double w = 2 * M_PI * std::min(freq, sampleRate * 0.45) / sampleRate;
+    const double w = 2 * M_PI * std::min(freq, SAMPLE_RATE * 0.45) / SAMPLE_RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
     return make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 Biquad Biquad::highPass(double freq, double q) {
-    const double w = 2 * M_PI * std::min(freq, sampleRate * 0.45) / sampleRate;
+    const double w = 2 * M_PI * std::min(freq, SAMPLE_RATE * 0.45) / SAMPLE_RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
     return make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 Biquad Biquad::bandPass(double freq, double q) {
-    const double w = 2 * M_PI * std::min(freq, sampleRate * 0.45) / sampleRate;
+    const double w = 2 * M_PI * std::min(freq, SAMPLE_RATE * 0.45) / SAMPLE_RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
     return make(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 Biquad Biquad::peak(double freq, double q, double gainDb) {
     const double a = std::pow(10.0, gainDb / 40);
-    const double w = 2 * M_PI * std::min(freq, sampleRate * 0.45) / sampleRate;
+    const double w = 2 * M_PI * std::min(freq, SAMPLE_RATE * 0.45) / SAMPLE_RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
     return make(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
 }

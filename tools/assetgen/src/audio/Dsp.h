@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-constexpr int sampleRate = 44100;
+constexpr int SAMPLE_RATE = 44100;
 
 /// Mono samples, nominally in [-1, 1].
 using Mono = std::vector<float>;
@@ -86,7 +86,7 @@ private:
 
 /// Seconds to samples.
 inline std::size_t samples(double seconds) {
-    return static_cast<std::size_t>(seconds * sampleRate + 0.5);
+    return static_cast<std::size_t>(seconds * SAMPLE_RATE + 0.5);
 }
 
 /// Attack-decay envelope: linear rise over `attack`, then exponential fall with time constant

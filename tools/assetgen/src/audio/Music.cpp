@@ -57,7 +57,7 @@ public:
 void pluck(LoopBus& bus, std::size_t at, double freq, double amp, double seconds, float pan,
            std::uint32_t seed, double brightness) {
     const std::size_t period =
-        std::max<std::size_t>(2, static_cast<std::size_t>(sampleRate / freq));
+        std::max<std::size_t>(2, static_cast<std::size_t>(SAMPLE_RATE / freq));
     std::vector<float> line(period);
     NoiseSource noise(seed);
     // A softened excitation: less noise for a rounder string.
@@ -86,9 +86,9 @@ void flute(LoopBus& bus, std::size_t at, double freq, double amp, double seconds
     double phase = 0;
     const std::size_t n = samples(seconds + 0.15);
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double vib = t > 0.15 ? 0.004 * std::sin(2 * M_PI * 5.2 * t) : 0;
-        phase += 2 * M_PI * freq * (1 + vib) / sampleRate;
+        phase += 2 * M_PI * freq * (1 + vib) / SAMPLE_RATE;
         const double attack = std::min(1.0, t / 0.06);
         const double release = t < seconds ? 1.0 : std::max(0.0, 1 - (t - seconds) / 0.15);
         const double tone =
@@ -109,8 +109,8 @@ void padChord(LoopBus& bus, std::size_t at, const Chord& chord, double amp, doub
             const double detune = side ? 1.003 : 0.997;
             double phase = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / sampleRate;
-                phase += f * detune / sampleRate;
+                const double t = static_cast<double>(i) / SAMPLE_RATE;
+                phase += f * detune / SAMPLE_RATE;
                 const double tri = 4 * std::abs(phase - std::floor(phase + 0.5)) - 1;
                 const double env = std::min(1.0, t / 0.5) *
                                    (t < seconds ? 1 : std::max(0.0, 1 - (t - seconds) / 0.6));
@@ -128,8 +128,8 @@ void drum(LoopBus& bus, std::size_t at, double freq, double amp, double decay, d
     double phase = 0;
     const std::size_t n = samples(decay * 6);
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
-        phase += 2 * M_PI * freq * (1 + 0.6 * std::exp(-t / 0.015)) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
+        phase += 2 * M_PI * freq * (1 + 0.6 * std::exp(-t / 0.015)) / SAMPLE_RATE;
         const double env = adEnvelope(t, 0.001, decay);
         const double nenv = adEnvelope(t, 0.001, decay * 0.35);
         bus.add(at + i,

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> encode(const std::vector<const Mono*>& channels, const
                                  float quality) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels.size()), sampleRate, quality) !=
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels.size()), SAMPLE_RATE, quality) !=
         0) {
         vorbis_info_clear(&info);
         return {};

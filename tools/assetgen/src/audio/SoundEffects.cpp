@@ -7,9 +7,9 @@ namespace assetgen {
 namespace {
 
 // Loudness by role, in dBFS of gated RMS: impacts and pick-ups forward, beds further back.
-constexpr double effectLevel = -17;
-constexpr double quietLevel = -21;
-constexpr double bedLevel = -23;
+constexpr double EFFECT_LEVEL = -17;
+constexpr double QUIET_LEVEL = -21;
+constexpr double BED_LEVEL = -23;
 
 Mono silence(double seconds) {
     return Mono(samples(seconds), 0.f);
@@ -20,9 +20,9 @@ void thud(Mono& out, double start, double freq, double amp, double decay) {
     double phase = 0;
     const std::size_t s0 = samples(start);
     for (std::size_t i = 0; i < samples(decay * 7) && s0 + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double f = freq * (1 + 1.5 * std::exp(-t / 0.02));
-        phase += 2 * M_PI * f / sampleRate;
+        phase += 2 * M_PI * f / SAMPLE_RATE;
         out[s0 + i] += static_cast<float>(amp * std::sin(phase) * adEnvelope(t, 0.002, decay));
     }
 }
@@ -33,7 +33,7 @@ void noiseBurst(Mono& out, double start, double attack, double decay, double amp
     NoiseSource noise(seed);
     const std::size_t s0 = samples(start);
     for (std::size_t i = 0; i < samples(attack + decay * 7) && s0 + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         out[s0 + i] +=
             static_cast<float>(amp * filter.process(noise.next()) * adEnvelope(t, attack, decay));
     }
@@ -46,11 +46,11 @@ void bell(Mono& out, double start, double freq, double amp, double decay) {
     const std::size_t s0 = samples(start);
     for (const auto& p : partials) {
         const double f = freq * p[0];
-        if (f > sampleRate * 0.45) {
+        if (f > SAMPLE_RATE * 0.45) {
             continue;
         }
         for (std::size_t i = 0; i < samples(decay * p[2] * 7) && s0 + i < out.size(); ++i) {
-            const double t = static_cast<double>(i) / sampleRate;
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
             out[s0 + i] += static_cast<float>(amp * p[1] * std::sin(2 * M_PI * f * t) *
                                               adEnvelope(t, 0.001, decay * p[2]));
         }
@@ -59,7 +59,7 @@ void bell(Mono& out, double start, double freq, double amp, double decay) {
 
 // A plucked string (Karplus-Strong), for jingles.
 void pluck(Mono& out, double start, double freq, double amp, double length, std::uint32_t seed) {
-    const std::size_t period = static_cast<std::size_t>(sampleRate / freq);
+    const std::size_t period = static_cast<std::size_t>(SAMPLE_RATE / freq);
     std::vector<float> line(period);
     NoiseSource noise(seed);
     // A smoothed excitation gives a rounder string and fewer sharp edges for the codec.
@@ -75,7 +75,7 @@ void pluck(Mono& out, double start, double freq, double amp, double length, std:
         const float nxt = line[(idx + 1) % period];
         line[idx] = 0.996f * 0.5f * (cur + nxt);
         idx = (idx + 1) % period;
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double tail = std::min(1.0, (length - t) / 0.05);
         const double attack = std::min(1.0, t / 0.003);
         out[s0 + i] += static_cast<float>(amp * cur * tail * attack);
@@ -131,11 +131,11 @@ Mono rumbleLoop() {
     Biquad grit = Biquad::bandPass(420, 1.5);
     double phase = 0;
     for (std::size_t i = 0; i < longer.size(); ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double u = t / seconds;
         // A heavy roll: eight thumps per loop as the boulder's flat faces strike.
         const double roll = 0.55 + 0.45 * std::pow(0.5 + 0.5 * std::cos(2 * M_PI * 8 * u), 6);
-        phase += 2 * M_PI * (46 + 6 * std::sin(2 * M_PI * u)) / sampleRate;
+        phase += 2 * M_PI * (46 + 6 * std::sin(2 * M_PI * u)) / SAMPLE_RATE;
         const double n = noise.next();
         const double body = low.process(static_cast<float>(n)) * 3.0 + 0.5 * std::sin(phase);
         const double gravel =
@@ -158,7 +158,7 @@ void creak(Mono& out, double start, double length, double freq, double amp, std:
     const std::size_t s0 = samples(start);
     const std::size_t n = samples(length);
     for (std::size_t i = 0; i < n && s0 + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
         // Stick-slip: quick pulses at a slowly rising rate.
         const double rate = 40 + 60 * t / length;
         const double pulse = std::pow(0.5 + 0.5 * std::sin(2 * M_PI * rate * t), 8);
@@ -188,13 +188,13 @@ std::vector<Sound> makeSoundEffects() {
         Mono s = silence(0.15);
         thud(s, 0, 420, 0.7, 0.025);
         noiseBurst(s, 0, 0.001, 0.012, 0.6, Biquad::bandPass(2600, 2), 1);
-        out.push_back(finish("stone_click", std::move(s), quietLevel));
+        out.push_back(finish("stone_click", std::move(s), QUIET_LEVEL));
     }
     {
         Mono s = silence(0.7);
         bell(s, 0, G6, 0.5, 0.18);
         bell(s, 0.07, D7, 0.45, 0.25);
-        out.push_back(finish("collectCoin", std::move(s), effectLevel));
+        out.push_back(finish("collectCoin", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(1.8);
@@ -206,7 +206,7 @@ std::vector<Sound> makeSoundEffects() {
             pluck(s, 0.32, f, 0.35, 1.4, static_cast<std::uint32_t>(f));
         }
         noiseBurst(s, 0.3, 0.05, 0.4, 0.12, Biquad::highPass(6500), 5);
-        out.push_back(finish("collectTreasure", std::move(s), effectLevel));
+        out.push_back(finish("collectTreasure", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(0.9);
@@ -214,8 +214,8 @@ std::vector<Sound> makeSoundEffects() {
         for (double mult : {1.0, 1.5, 2.0}) {
             double phase = 0;
             for (std::size_t i = 0; i < samples(0.6); ++i) {
-                const double t = static_cast<double>(i) / sampleRate;
-                phase += 2 * M_PI * (220 * mult) * (1 + t * 1.2) / sampleRate;
+                const double t = static_cast<double>(i) / SAMPLE_RATE;
+                phase += 2 * M_PI * (220 * mult) * (1 + t * 1.2) / SAMPLE_RATE;
                 const double saw = 2 * (phase / (2 * M_PI) - std::floor(phase / (2 * M_PI) + 0.5));
                 s[i] += static_cast<float>(0.18 * saw * adEnvelope(t, 0.05, 0.25));
             }
@@ -223,7 +223,7 @@ std::vector<Sound> makeSoundEffects() {
         thud(s, 0, 60, 0.9, 0.08);
         thud(s, 0.22, 60, 0.7, 0.08);
         bell(s, 0.45, B6, 0.3, 0.2);
-        out.push_back(finish("collectStaminaStrength", std::move(s), effectLevel));
+        out.push_back(finish("collectStaminaStrength", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(0.8);
@@ -231,33 +231,33 @@ std::vector<Sound> makeSoundEffects() {
         thud(s, 0.14, 85, 1.0, 0.09);
         noiseBurst(s, 0.14, 0.001, 0.05, 0.7, Biquad::bandPass(1200, 3), 9);
         whoosh(s, 0.18, 0.5, 300, 1400, 0.7, 10);
-        out.push_back(finish("catapult", std::move(s), effectLevel));
+        out.push_back(finish("catapult", std::move(s), EFFECT_LEVEL));
     }
-    out.push_back(finish("bigAir1", wind(4.0, 700, 0.25, 11), bedLevel, true));
-    out.push_back(finish("bigAir2", wind(3.5, 1100, 0.45, 12), bedLevel, true));
+    out.push_back(finish("bigAir1", wind(4.0, 700, 0.25, 11), BED_LEVEL, true));
+    out.push_back(finish("bigAir2", wind(3.5, 1100, 0.45, 12), BED_LEVEL, true));
     {
         Mono s = silence(0.4);
         thud(s, 0, 120, 0.4, 0.03);
         whoosh(s, 0.02, 0.3, 300, 1600, 0.9, 13);
-        out.push_back(finish("jump", std::move(s), quietLevel));
+        out.push_back(finish("jump", std::move(s), QUIET_LEVEL));
     }
     {
         Mono s = silence(1.3);
         whoosh(s, 0, 1.1, 200, 2600, 1.0, 14);
         double phase = 0;
         for (std::size_t i = 0; i < samples(0.8); ++i) {
-            const double t = static_cast<double>(i) / sampleRate;
-            phase += 2 * M_PI * (400 + 900 * t) / sampleRate;
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
+            phase += 2 * M_PI * (400 + 900 * t) / SAMPLE_RATE;
             s[i] += static_cast<float>(0.12 * std::sin(phase) * adEnvelope(t, 0.1, 0.3));
         }
-        out.push_back(finish("sprint", std::move(s), effectLevel));
+        out.push_back(finish("sprint", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(3.0);
         for (int i = 0; i < 10; ++i) {
             step(0.02 + i * 0.3, s, i % 2 ? 0.85 : 1.0, static_cast<std::uint32_t>(20 + i));
         }
-        out.push_back(finish("footsteps", std::move(s), quietLevel));
+        out.push_back(finish("footsteps", std::move(s), QUIET_LEVEL));
     }
     {
         Mono s = silence(1.4);
@@ -265,18 +265,18 @@ std::vector<Sound> makeSoundEffects() {
         Biquad band = Biquad::bandPass(900, 0.8);
         Biquad low = Biquad::lowPass(3000);
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const double t = static_cast<double>(i) / sampleRate;
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
             const double env = std::min(1.0, t / 0.05) * std::min(1.0, (1.4 - t) / 0.5);
             const double crackle = std::abs(grain.next()) > 0.985 ? 3.0 : 1.0;
             s[i] = static_cast<float>(env * low.process(band.process(noise.next())) * crackle);
         }
-        out.push_back(finish("slide", std::move(s), effectLevel));
+        out.push_back(finish("slide", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(0.4);
         thud(s, 0, 70, 1.0, 0.07);
         noiseBurst(s, 0, 0.002, 0.06, 0.5, Biquad::lowPass(1500), 40);
-        out.push_back(finish("landFromJump", std::move(s), effectLevel));
+        out.push_back(finish("landFromJump", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(1.0);
@@ -285,7 +285,7 @@ std::vector<Sound> makeSoundEffects() {
             thud(s, 0.18 + i * 0.13, 90, 0.45 - i * 0.08, 0.04);
         }
         noiseBurst(s, 0.05, 0.1, 0.25, 0.35, Biquad::bandPass(2000, 0.7), 41);
-        out.push_back(finish("landAndRoll", std::move(s), effectLevel));
+        out.push_back(finish("landAndRoll", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(1.5);
@@ -294,9 +294,9 @@ std::vector<Sound> makeSoundEffects() {
             pluck(s, i * 0.06, scale[i], 0.35, 1.0, static_cast<std::uint32_t>(50 + i));
         }
         bell(s, 0.5, D7, 0.35, 0.4);
-        out.push_back(finish("lifeSaver", std::move(s), effectLevel));
+        out.push_back(finish("lifeSaver", std::move(s), EFFECT_LEVEL));
     }
-    out.push_back(finish("stoneClose", rumbleLoop(), bedLevel, true));
+    out.push_back(finish("stoneClose", rumbleLoop(), BED_LEVEL, true));
     {
         Mono s = silence(2.4);
         thud(s, 0, 48, 1.0, 0.25);
@@ -308,10 +308,10 @@ std::vector<Sound> makeSoundEffects() {
         }
         Mono tail = rumbleLoop();
         for (std::size_t i = 0; i < s.size() && i < tail.size(); ++i) {
-            const double t = static_cast<double>(i) / sampleRate;
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
             s[i] += tail[i] * static_cast<float>(0.6 * std::exp(-t / 0.8));
         }
-        out.push_back(finish("stoneTakesOver", std::move(s), effectLevel));
+        out.push_back(finish("stoneTakesOver", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(3.0);
@@ -322,7 +322,7 @@ std::vector<Sound> makeSoundEffects() {
         }
         pluck(s, 1.68, 146.83, 0.5, 1.3, 80);
         pluck(s, 1.68, 220.0, 0.3, 1.3, 81);
-        out.push_back(finish("gameOver", std::move(s), effectLevel));
+        out.push_back(finish("gameOver", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(1.6);
@@ -332,7 +332,7 @@ std::vector<Sound> makeSoundEffects() {
             thud(s, i * 0.125, 140, 0.3, 0.02);
         }
         creak(s, 0.3, 0.5, 520, 0.35, 99);
-        out.push_back(finish("horse_ride", std::move(s), effectLevel));
+        out.push_back(finish("horse_ride", std::move(s), EFFECT_LEVEL));
     }
     {
         Mono s = silence(1.3);
@@ -341,7 +341,7 @@ std::vector<Sound> makeSoundEffects() {
                        static_cast<std::uint32_t>(110 + i));
         }
         whoosh(s, 0.2, 1.0, 250, 900, 0.8, 115);
-        out.push_back(finish("glider", std::move(s), effectLevel));
+        out.push_back(finish("glider", std::move(s), EFFECT_LEVEL));
     }
     for (int v = 1; v <= 7; ++v) {
         // Equip: a clink of metal, a rustle of leather, a buckle; each variant its own mix.
@@ -354,7 +354,7 @@ std::vector<Sound> makeSoundEffects() {
         }
         thud(s, 0.03, 220 + 20 * v, 0.3, 0.02);
         out.push_back(finish((v < 10 ? "inventory0" : "inventory") + std::to_string(v),
-                             std::move(s), quietLevel));
+                             std::move(s), QUIET_LEVEL));
     }
     return out;
 }

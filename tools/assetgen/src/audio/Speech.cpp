@@ -52,7 +52,7 @@ bool parseWav(const std::vector<std::uint8_t>& wav, Mono& out, int& rate) {
 
 // Band-limited resampling by windowed sinc interpolation.
 Mono resample(const Mono& in, int from) {
-    const double ratio = static_cast<double>(from) / sampleRate;
+    const double ratio = static_cast<double>(from) / SAMPLE_RATE;
     const std::size_t n = static_cast<std::size_t>(static_cast<double>(in.size()) / ratio);
     const int taps = 16;
     const double cutoff = std::min(1.0, 1.0 / ratio) * 0.95;

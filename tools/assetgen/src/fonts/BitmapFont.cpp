@@ -17,9 +17,9 @@ namespace assetgen {
 namespace {
 
 constexpr int outline = 3;
-constexpr int pageSize = 512;
-constexpr int firstChar = 32;
-constexpr int lastChar = 126;
+constexpr int PAGE_SIZE = 512;
+constexpr int FIRST_CHAR = 32;
+constexpr int LAST_CHAR = 126;
 
 struct Glyph {
     int id;
@@ -68,7 +68,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
 
     std::vector<Glyph> glyphs;
-    for (int c = firstChar; c <= lastChar; ++c) {
+    for (int c = FIRST_CHAR; c <= LAST_CHAR; ++c) {
         if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) {
             continue;
         }
@@ -109,8 +109,8 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
-    MaxRectsPacker packer(pageSize, pageSize);
-    Image page(pageSize, pageSize);
+    MaxRectsPacker packer(PAGE_SIZE, PAGE_SIZE);
+    Image page(PAGE_SIZE, PAGE_SIZE);
     const int pad = outline + 1;
     std::vector<Glyph*> order;
     order.reserve(glyphs.size());
@@ -128,7 +128,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
         }
         if (!packer.insert(cw + 1, ch + 1, r)) {
             std::fprintf(stderr, "assetgen: bitmap font glyphs do not fit a %d px page\n",
-                         pageSize);
+                         PAGE_SIZE);
             return false;
         }
         g->x = r.x;
@@ -144,7 +144,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
                 const Colour top = rgb(255, 236, 90);
                 const Colour foot = rgb(246, 176, 0);
                 const Colour body = mix(top, foot, t);
-                const Colour edge = palette::darkBrown;
+                const Colour edge = palette::DARK_BROWN;
                 const double a = std::max(fill, ring / 255.0);
                 Colour c = mix(edge, body, a > 0 ? fill / a : 0);
                 std::uint8_t* p = page.at(r.x + x, r.y + y);
@@ -161,7 +161,7 @@ bool makeBitmapFont(const std::string& ttfPath, int pixelSize, const std::string
       << " stretchH=100 smooth=1 aa=1 padding=" << pad << "," << pad << "," << pad << "," << pad
       << " spacing=1,1 outline=" << outline << "\n";
     s << "common lineHeight=" << lineHeight + 2 * outline << " base=" << ascender + outline
-      << " scaleW=" << pageSize << " scaleH=" << pageSize
+      << " scaleW=" << PAGE_SIZE << " scaleH=" << PAGE_SIZE
       << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     s << "page id=0 file=\"" << pageFile << "\"\n";
     s << "chars count=" << glyphs.size() << "\n";

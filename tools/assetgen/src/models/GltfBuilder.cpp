@@ -9,10 +9,10 @@ namespace assetgen {
 
 namespace {
 
-constexpr int arrayBuffer = 34962;
-constexpr int elementArrayBuffer = 34963;
-constexpr int floatType = 5126;
-constexpr int ushortType = 5123;
+constexpr int ARRAY_BUFFER = 34962;
+constexpr int ELEMENT_ARRAY_BUFFER = 34963;
+constexpr int FLOAT_TYPE = 5126;
+constexpr int USHORT_TYPE = 5123;
 
 std::string num(double v) {
     std::ostringstream s;
@@ -74,13 +74,14 @@ int GltfBuilder::addMesh(const std::string& name, const MeshData& mesh, int mate
     const std::size_t n = mesh.positions.size();
     Primitive p;
     p.name = name;
-    p.position = addAccessor(addView(mesh.positions.data(), n * 12, arrayBuffer), floatType, n,
+    p.position = addAccessor(addView(mesh.positions.data(), n * 12, ARRAY_BUFFER), FLOAT_TYPE, n,
                              "VEC3", bounds);
-    p.normal = addAccessor(addView(mesh.normals.data(), n * 12, arrayBuffer), floatType, n, "VEC3");
-    p.uv = addAccessor(addView(mesh.uvs.data(), n * 8, arrayBuffer), floatType, n, "VEC2");
+    p.normal =
+        addAccessor(addView(mesh.normals.data(), n * 12, ARRAY_BUFFER), FLOAT_TYPE, n, "VEC3");
+    p.uv = addAccessor(addView(mesh.uvs.data(), n * 8, ARRAY_BUFFER), FLOAT_TYPE, n, "VEC2");
     p.indices =
-        addAccessor(addView(mesh.indices.data(), mesh.indices.size() * 2, elementArrayBuffer),
-                    ushortType, mesh.indices.size(), "SCALAR");
+        addAccessor(addView(mesh.indices.data(), mesh.indices.size() * 2, ELEMENT_ARRAY_BUFFER),
+                    USHORT_TYPE, mesh.indices.size(), "SCALAR");
     p.material = material;
     meshes_.push_back(p);
     return static_cast<int>(meshes_.size() - 1);
@@ -100,9 +101,9 @@ void GltfBuilder::addRotationAnimation(const std::string& name, int node,
                                        const std::vector<std::array<float, 4>>& rotations) {
     const std::string bounds =
         "\"min\":[" + num(times.front()) + "],\"max\":[" + num(times.back()) + "]";
-    const int input = addAccessor(addView(times.data(), times.size() * 4, 0), floatType,
+    const int input = addAccessor(addView(times.data(), times.size() * 4, 0), FLOAT_TYPE,
                                   times.size(), "SCALAR", bounds);
-    const int output = addAccessor(addView(rotations.data(), rotations.size() * 16, 0), floatType,
+    const int output = addAccessor(addView(rotations.data(), rotations.size() * 16, 0), FLOAT_TYPE,
                                    rotations.size(), "VEC4");
     animations_.push_back({name, node, input, output});
 }

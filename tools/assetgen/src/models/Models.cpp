@@ -119,9 +119,9 @@ Image chestTexture() {
     Canvas canvas(256, 256);
     cairo_t* cr = canvas.cr();
     cairo_rectangle(cr, 0, 0, 128, 128);
-    verticalGradient(cr, 0, 128, pal::woodLight, pal::wood);
+    verticalGradient(cr, 0, 128, pal::WOOD_LIGHT, pal::wood);
     cairo_fill(cr);
-    setColour(cr, withAlpha(pal::woodDark, 0.8));
+    setColour(cr, withAlpha(pal::WOOD_DARK, 0.8));
     cairo_set_line_width(cr, 2);
     for (int i = 1; i < 4; ++i) {
         cairo_move_to(cr, 0, i * 32);
@@ -135,24 +135,24 @@ Image chestTexture() {
     for (int x : {10, 118}) {
         for (int y : {10, 118}) {
             ellipse(cr, x, y, 4, 4);
-            setColour(cr, pal::goldLight);
+            setColour(cr, pal::GOLD_LIGHT);
             cairo_fill(cr);
         }
     }
     cairo_rectangle(cr, 128, 0, 128, 128);
-    setColour(cr, pal::goldDark);
+    setColour(cr, pal::GOLD_DARK);
     cairo_fill(cr);
     for (int i = 0; i < 40; ++i) {
         const double x = 128 + (i * 37) % 128, y = (i * 53) % 128;
         ellipse(cr, x, y, 12, 12);
-        radialGradient(cr, x - 3, y - 3, 14, pal::goldLight, pal::gold);
-        fillOutlined(cr, 1.5, pal::goldDark);
+        radialGradient(cr, x - 3, y - 3, 14, pal::GOLD_LIGHT, pal::gold);
+        fillOutlined(cr, 1.5, pal::GOLD_DARK);
     }
     cairo_rectangle(cr, 0, 128, 128, 128);
-    verticalGradient(cr, 128, 256, pal::goldLight, pal::goldDark);
+    verticalGradient(cr, 128, 256, pal::GOLD_LIGHT, pal::GOLD_DARK);
     cairo_fill(cr);
     cairo_rectangle(cr, 128, 128, 128, 128);
-    setColour(cr, darker(pal::woodDark, 0.4));
+    setColour(cr, darker(pal::WOOD_DARK, 0.4));
     cairo_fill(cr);
     return canvas.toImage();
 }

@@ -18,9 +18,9 @@ using namespace draw;
 namespace pal = palette;
 
 // GL blend factors as the files store them.
-constexpr int glOne = 1;
-constexpr int glSrcAlpha = 770;
-constexpr int glOneMinusSrcAlpha = 771;
+constexpr int GL_ONE = 1;
+constexpr int GL_SRC_ALPHA = 770;
+constexpr int GL_ONE_MINUS_SRC_ALPHA = 771;
 
 using Value = std::variant<double, int, std::string>;
 
@@ -89,8 +89,8 @@ Effect base(int maxParticles, double duration, double life, double lifeVar) {
         .set("minRadius", 0.0)
         .set("rotatePerSecond", 0.0)
         .set("rotatePerSecondVariance", 0.0)
-        .set("blendFuncSource", glSrcAlpha)
-        .set("blendFuncDestination", glOneMinusSrcAlpha)
+        .set("blendFuncSource", GL_SRC_ALPHA)
+        .set("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA)
         .colour("startColorVariance", {0, 0, 0, 0})
         .colour("finishColorVariance", {0, 0, 0, 0});
     return e;
@@ -163,7 +163,7 @@ std::vector<ParticleEffect> makeParticleEffects() {
                              .colour("startColor", {1, 0.88, 0.55, 0.75})
                              .colour("startColorVariance", {0, 0.1, 0.15, 0.2})
                              .colour("finishColor", {1, 0.75, 0.4, 0})
-                             .set("blendFuncDestination", glOne)));
+                             .set("blendFuncDestination", GL_ONE)));
     // The run: leaves blown from the upper right across the view (node units of 3 cm).
     out.push_back(finish("leaf_particles.plist", "leaf.png", leafTexture(),
                          base(36, -1, 6, 2)
@@ -205,7 +205,7 @@ std::vector<ParticleEffect> makeParticleEffects() {
                              .colour("startColor", {1, 0.85, 0.15, 1})
                              .colour("startColorVariance", {0, 0.1, 0.1, 0})
                              .colour("finishColor", {1, 1, 0.7, 0})
-                             .set("blendFuncDestination", glOne)));
+                             .set("blendFuncDestination", GL_ONE)));
     // Sliding: dust kicked up and back from the feet (node units of 1 cm).
     out.push_back(finish("slide_particles.plist", "dust.png", softDot(64, {1, 1, 1, 1}),
                          base(50, -1, 0.6, 0.2)

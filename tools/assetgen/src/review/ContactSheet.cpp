@@ -40,7 +40,7 @@ Image contactSheet(const std::vector<const RenderedFrame*>& frames, int width) {
         cairo_restore(cr);
         cairo_surface_destroy(surf);
         draw::text(cr, frames[i]->name, 12, cx + cell / 2.0, cy + cell + label / 2.0,
-                   palette::darkBrown, palette::white, 0);
+                   palette::DARK_BROWN, palette::white, 0);
     }
     return canvas.toImage();
 }

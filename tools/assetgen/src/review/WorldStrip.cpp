@@ -17,7 +17,7 @@ namespace {
 using namespace draw;
 namespace pal = palette;
 
-constexpr double pxPerMetre = 30;
+constexpr double PX_PER_METRE = 30;
 constexpr int width = 2400;
 constexpr int height = 760;
 
@@ -31,7 +31,7 @@ double surface(double metres, const Layer& layer) {
     // A hillside descending to the right with gentle bumps, like the generated terrain.
     return height * 0.45 + layer.offset +
            (metres * 0.12 + 2.2 * std::sin(metres * 0.09) + 0.8 * std::sin(metres * 0.31)) *
-               pxPerMetre * layer.scale;
+               PX_PER_METRE * layer.scale;
 }
 
 class Stage {
@@ -67,7 +67,7 @@ public:
             return;
         }
         const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        const double k = metresPerPixel * pxPerMetre * layerScale;
+        const double k = metresPerPixel * PX_PER_METRE * layerScale;
         cairo_save(cr_);
         cairo_translate(cr_, x, y);
         cairo_rotate(cr_, rotationDeg * M_PI / 180);
@@ -87,14 +87,14 @@ void ground(cairo_t* cr, const Layer& layer, cairo_surface_t* rock, cairo_surfac
     // Body: the rock texture repeating every 15.36 m, like the terrain strip.
     cairo_move_to(cr, 0, height);
     for (int x = 0; x <= width; x += 4) {
-        cairo_line_to(cr, x, surface(x / pxPerMetre / layer.scale, layer));
+        cairo_line_to(cr, x, surface(x / PX_PER_METRE / layer.scale, layer));
     }
     cairo_line_to(cr, width, height);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(rock);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
     cairo_matrix_t m;
-    const double k = 512 / (15.36 * pxPerMetre * layer.scale);
+    const double k = 512 / (15.36 * PX_PER_METRE * layer.scale);
     cairo_matrix_init_scale(&m, k, k);
     cairo_pattern_set_matrix(p, &m);
     cairo_set_source(cr, p);
@@ -103,11 +103,11 @@ void ground(cairo_t* cr, const Layer& layer, cairo_surface_t* rock, cairo_surfac
     setColour(cr, withAlpha(rgb(219, 237, 227), layer.fog));
     cairo_fill(cr);
     // Grass band: 3.84 m tall, its surface line a quarter down, repeating every 1.28 m.
-    const double bandTop = 0.96 * pxPerMetre * layer.scale;
-    const double bandH = 3.84 * pxPerMetre * layer.scale;
-    const double repeat = 1.28 * pxPerMetre * layer.scale;
+    const double bandTop = 0.96 * PX_PER_METRE * layer.scale;
+    const double bandH = 3.84 * PX_PER_METRE * layer.scale;
+    const double repeat = 1.28 * PX_PER_METRE * layer.scale;
     for (int x = 0; x < width; x += 2) {
-        const double y = surface(x / pxPerMetre / layer.scale, layer) - bandTop;
+        const double y = surface(x / PX_PER_METRE / layer.scale, layer) - bandTop;
         cairo_save(cr);
         cairo_rectangle(cr, x, y, 2, bandH);
         cairo_clip(cr);
@@ -133,7 +133,7 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
     cairo_t* cr = canvas.cr();
     Stage stage(cr, frames);
     cairo_rectangle(cr, 0, 0, width, height);
-    verticalGradient(cr, 0, height, pal::skyTop, pal::skyBottom);
+    verticalGradient(cr, 0, height, pal::SKY_TOP, pal::SKY_BOTTOM);
     cairo_fill(cr);
     cairo_surface_t* rock = surfaceFromImage(makeRockTexture());
     cairo_surface_t* grass = surfaceFromImage(makeGrassLayerTexture());
@@ -146,8 +146,8 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
         ground(cr, *layer, rock, grass);
         for (int i = 0; i < 9; ++i) {
             const double x = 150 + i * 260 + (i % 3) * 40;
-            const double y = surface(x / pxPerMetre / layer->scale, *layer) +
-                             1.5 * pxPerMetre * layer->scale * 0.3;
+            const double y = surface(x / PX_PER_METRE / layer->scale, *layer) +
+                             1.5 * PX_PER_METRE * layer->scale * 0.3;
             stage.put("temple_" + std::to_string(2 + (i + (layer == &far ? 3 : 0)) % 8) + ".png", x,
                       y, 0.04, 0.5, 1, 0, layer->scale, 1 - layer->fog * 0.8);
             stage.put("summer_vegetation_" + std::to_string(i % 2 ? 5 : 6) + ".png", x + 120, y,
@@ -158,13 +158,13 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
     cairo_surface_destroy(rock);
     cairo_surface_destroy(grass);
 
-    auto groundAt = [&](double x) { return surface(x / pxPerMetre, terrain); };
+    auto groundAt = [&](double x) { return surface(x / PX_PER_METRE, terrain); };
     const char* plants[] = {"summer_vegetation_3.png", "summer_vegetation_4.png",
                             "summer_vegetation_7.png", "summer_vegetation_5.png",
                             "summer_vegetation_6.png"};
     for (int i = 0; i < 14; ++i) {
         const double x = 60 + i * 170;
-        stage.put(plants[i % 5], x, groundAt(x) - 0.3 * pxPerMetre, 0.03, 0.5, 1, 0, 1, 0.95);
+        stage.put(plants[i % 5], x, groundAt(x) - 0.3 * PX_PER_METRE, 0.03, 0.5, 1, 0, 1, 0.95);
     }
     // The obstacles, each standing on the ground at its scale.
     struct Piece {
@@ -192,27 +192,27 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
         {"stone_sphere.png", 2280, 0.01, 0},
     };
     for (const Piece& p : pieces) {
-        stage.put(p.name, p.x, groundAt(p.x) - p.lift * pxPerMetre, p.scale, 0.5, 1);
+        stage.put(p.name, p.x, groundAt(p.x) - p.lift * PX_PER_METRE, p.scale, 0.5, 1);
     }
     // Ride-ons: the catapult with its arm, the horse on its wheels, a glider aloft.
     const double cx = 1780, cy = groundAt(1780);
-    stage.put("catapult_hand.png", cx + (0.64 - 0.5) * 6.0 * pxPerMetre,
-              cy - 0.26 * 3.2 * pxPerMetre, 0.01, 1, 1);
+    stage.put("catapult_hand.png", cx + (0.64 - 0.5) * 6.0 * PX_PER_METRE,
+              cy - 0.26 * 3.2 * PX_PER_METRE, 0.01, 1, 1);
     stage.put("catapult.png", cx, cy, 0.01, 0.5, 1);
     // As in its scene: the horse body 2.6 m above the ground, the wheels (r 0.6) at 0.62 m.
     const double hx = 2060, hy = groundAt(2060);
-    stage.put("troy_horse_base.png", hx, hy - 2.6 * pxPerMetre, 0.01, 0.5, 0.5);
+    stage.put("troy_horse_base.png", hx, hy - 2.6 * PX_PER_METRE, 0.01, 0.5, 0.5);
     for (double dx : {-1.3, 1.3}) {
-        stage.put("troy_horse_wheel.png", hx + dx * pxPerMetre, hy - 0.62 * pxPerMetre, 0.01, 0.5,
-                  0.5);
+        stage.put("troy_horse_wheel.png", hx + dx * PX_PER_METRE, hy - 0.62 * PX_PER_METRE, 0.01,
+                  0.5, 0.5);
     }
-    stage.put("glider.png", 1950, groundAt(1950) - 9 * pxPerMetre, 0.02, 0.5, 0.5, -16);
+    stage.put("glider.png", 1950, groundAt(1950) - 9 * PX_PER_METRE, 0.02, 0.5, 0.5, -16);
     // Coins in an arc and the adrenaline halo.
     cairo_surface_t* coin = surfaceFromImage(makeCoinTexture());
     for (int i = 0; i < 6; ++i) {
         const double x = 1180 + i * 45;
-        const double y = groundAt(x) - (2.5 + 1.5 * std::sin(i * M_PI / 5)) * pxPerMetre;
-        const double d = 1.4 * pxPerMetre;
+        const double y = groundAt(x) - (2.5 + 1.5 * std::sin(i * M_PI / 5)) * PX_PER_METRE;
+        const double d = 1.4 * PX_PER_METRE;
         cairo_save(cr);
         cairo_translate(cr, x - d / 2, y - d / 2);
         cairo_scale(cr, d / 256, d / 256);
@@ -221,19 +221,19 @@ Image worldStrip(const std::vector<RenderedFrame>& frames) {
         cairo_restore(cr);
     }
     cairo_surface_destroy(coin);
-    stage.put("sunray.png", 1460, groundAt(1460) - 3.2 * pxPerMetre, 0.022, 0.5, 0.5, 0, 1,
+    stage.put("sunray.png", 1460, groundAt(1460) - 3.2 * PX_PER_METRE, 0.022, 0.5, 0.5, 0, 1,
               150 / 255.0);
     // The hero running, and the boulder with its dust behind him.
     HeroPose run{12, 40, -60, -35, -70, -45, -60, 50, -80};
     const double heroX = 300;
-    drawHero(cr, heroX, groundAt(heroX) - 1.25 * pxPerMetre, 0.62 * pxPerMetre, run);
-    const double stoneR = 256 * 0.03 / 2 * pxPerMetre;
-    stage.put("obsidian_stone.png", 110, groundAt(110) - stoneR + 0.7 * pxPerMetre, 0.03, 0.5, 0.5,
-              35);
+    drawHero(cr, heroX, groundAt(heroX) - 1.25 * PX_PER_METRE, 0.62 * PX_PER_METRE, run);
+    const double stoneR = 256 * 0.03 / 2 * PX_PER_METRE;
+    stage.put("obsidian_stone.png", 110, groundAt(110) - stoneR + 0.7 * PX_PER_METRE, 0.03, 0.5,
+              0.5, 35);
     // Front plants over the ground line.
     for (int i = 0; i < 20; ++i) {
         const double x = 30 + i * 121;
-        stage.put("summer_vegetation_1.png", x, groundAt(x) - 0.3 * pxPerMetre + 6, 0.03, 0.5, 1);
+        stage.put("summer_vegetation_1.png", x, groundAt(x) - 0.3 * PX_PER_METRE + 6, 0.03, 0.5, 1);
     }
     return canvas.toImage();
 }

@@ -45,8 +45,8 @@ void tunic(cairo_t* cr) {
     cairo_curve_to(cr, 20, 270, -20, 270, -34, 292);
     cairo_close_path(cr);
     fillDown(cr, 292, -100, pal::terracotta);
-    setColour(cr, withAlpha(pal::terracottaDark, 0.9));
-    cairo_set_line_width(cr, detailWidth * 1.2);
+    setColour(cr, withAlpha(pal::TERRACOTTA_DARK, 0.9));
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.2);
     for (double x : {-70.0, -24.0, 24.0, 70.0}) {
         cairo_move_to(cr, x * 0.9, 30);
         cairo_line_to(cr, x * 1.1, -94);
@@ -58,18 +58,18 @@ void tunic(cairo_t* cr) {
     cairo_stroke(cr);
     roundedRect(cr, -94, 34, 188, 28, 6);
     setColour(cr, pal::gold);
-    fillOutlined(cr, detailWidth);
+    fillOutlined(cr, DETAIL_WIDTH);
     roundedRect(cr, -14, 30, 28, 36, 5);
-    setColour(cr, pal::goldDark);
-    fillOutlined(cr, detailWidth);
+    setColour(cr, pal::GOLD_DARK);
+    fillOutlined(cr, DETAIL_WIDTH);
 }
 
 void cuirass(cairo_t* cr, const ItemLook& look) {
     for (int i = 0; i < 7; ++i) {
         const double x = -105 + i * 30;
         roundedRect(cr, x, -74, 28, 130, 7);
-        setColour(cr, i % 2 ? body::leather : body::leatherDark);
-        fillOutlined(cr, detailWidth);
+        setColour(cr, i % 2 ? body::leather : body::LEATHER_DARK);
+        fillOutlined(cr, DETAIL_WIDTH);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, -40, 286);
@@ -82,7 +82,7 @@ void cuirass(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, -60, 280, 60, 50, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 1.4);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.4);
     cairo_move_to(cr, 0, 236);
     cairo_line_to(cr, 0, 66);
     cairo_move_to(cr, -72, 190);
@@ -107,12 +107,12 @@ void face(cairo_t* cr) {
     fillAcross(cr, -26, 54, body::skin);
     for (int side = -1; side <= 1; side += 2) {
         ellipse(cr, side * 76, 110, 15, 23);
-        setColour(cr, body::skinShade);
-        fillOutlined(cr, detailWidth);
+        setColour(cr, body::SKIN_SHADE);
+        fillOutlined(cr, DETAIL_WIDTH);
     }
     ellipse(cr, 0, 118, 76, 86);
     radialGradient(cr, -16, 140, 110, lighter(body::skin, 0.15), darker(body::skin, 0.08));
-    fillOutlined(cr, outlineWidth);
+    fillOutlined(cr, OUTLINE_WIDTH);
     setColour(cr, pal::outline);
     for (int side = -1; side <= 1; side += 2) {
         ellipse(cr, side * 28, 118, 8, 11);
@@ -121,12 +121,12 @@ void face(cairo_t* cr) {
         setColour(cr, pal::white);
         cairo_fill(cr);
         setColour(cr, pal::outline);
-        cairo_set_line_width(cr, detailWidth * 1.3);
+        cairo_set_line_width(cr, DETAIL_WIDTH * 1.3);
         cairo_move_to(cr, side * 14, 140);
         cairo_line_to(cr, side * 44, 144);
         cairo_stroke(cr);
     }
-    cairo_set_line_width(cr, detailWidth);
+    cairo_set_line_width(cr, DETAIL_WIDTH);
     cairo_move_to(cr, -6, 104);
     cairo_curve_to(cr, -8, 92, -2, 86, 8, 88);
     cairo_move_to(cr, -22, 66);
@@ -149,7 +149,7 @@ void hair(cairo_t* cr) {
     cairo_line_to(cr, -60, 196);
     cairo_close_path(cr);
     setColour(cr, pal::outline);
-    cairo_set_line_width(cr, outlineWidth * 2);
+    cairo_set_line_width(cr, OUTLINE_WIDTH * 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     linearGradient(cr, 0, 226, 0, 130, {{0, lighter(body::hair, 0.2)}, {1, body::hair}});
@@ -161,7 +161,7 @@ void hair(cairo_t* cr) {
     cairo_curve_to(cr, 30, 156, -30, 156, -76, 134);
     cairo_close_path(cr);
     setColour(cr, body::band);
-    fillOutlined(cr, detailWidth);
+    fillOutlined(cr, DETAIL_WIDTH);
 }
 
 void crestAndBowl(cairo_t* cr, const ItemLook& l) {
@@ -173,9 +173,9 @@ void crestAndBowl(cairo_t* cr, const ItemLook& l) {
     cairo_curve_to(cr, 60, 320, -60, 300, -92, 214);
     cairo_close_path(cr);
     setColour(cr, l.crest);
-    fillOutlined(cr, outlineWidth);
+    fillOutlined(cr, OUTLINE_WIDTH);
     setColour(cr, lighter(l.crest, 0.3));
-    cairo_set_line_width(cr, detailWidth);
+    cairo_set_line_width(cr, DETAIL_WIDTH);
     for (int i = 0; i < 5; ++i) {
         const double x = -60 + i * 34;
         cairo_move_to(cr, x, 226 + i * 8);
@@ -209,7 +209,7 @@ void crestAndBowl(cairo_t* cr, const ItemLook& l) {
     fillMetal(cr, -40, 220, 60, 20, l);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     setColour(cr, l.trim);
-    cairo_set_line_width(cr, detailWidth * 1.3);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.3);
     cairo_move_to(cr, -84, 150);
     cairo_curve_to(cr, -40, 164, 40, 164, 86, 150);
     cairo_stroke(cr);
@@ -229,7 +229,7 @@ void hand(cairo_t* cr) {
     cairo_move_to(cr, forearmLength + 2, -18);
     cairo_curve_to(cr, forearmLength + 14, -34, forearmLength + 34, -32, forearmLength + 38, -20);
     setColour(cr, pal::outline);
-    cairo_set_line_width(cr, detailWidth);
+    cairo_set_line_width(cr, DETAIL_WIDTH);
     cairo_stroke(cr);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, forearmLength + 38 + i * 2, 16 - i * 12);
@@ -248,7 +248,7 @@ void bracer(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, 60, 32, 80, -32, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 2);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 2);
     for (double x : {40.0, forearmLength - 20.0}) {
         cairo_move_to(cr, x, 30);
         cairo_curve_to(cr, x + 5, 10, x + 5, -10, x, -30);
@@ -266,7 +266,7 @@ void bracer(cairo_t* cr, const ItemLook& look) {
 void sandalFront(cairo_t* cr) {
     roundedRect(cr, -42, -ankleHeight + 1, 84, 11, 5);
     setColour(cr, body::sandal);
-    fillOutlined(cr, detailWidth);
+    fillOutlined(cr, DETAIL_WIDTH);
 }
 
 void footShape(cairo_t* cr, Colour c) {
@@ -282,7 +282,7 @@ void footShape(cairo_t* cr, Colour c) {
 void bareFootFront(cairo_t* cr) {
     footShape(cr, body::skin);
     setColour(cr, body::strap);
-    cairo_set_line_width(cr, detailWidth * 1.8);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.8);
     cairo_move_to(cr, -34, -16);
     cairo_line_to(cr, 34, -16);
     cairo_move_to(cr, -24, 0);
@@ -294,7 +294,7 @@ void bareFootFront(cairo_t* cr) {
 void bootFront(cairo_t* cr, const ItemLook& look) {
     footShape(cr, body::leather);
     setColour(cr, pal::outline);
-    cairo_set_line_width(cr, detailWidth * 0.8);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 0.8);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, -12, 2 - i * 9);
         cairo_line_to(cr, 12, -3 - i * 9);
@@ -318,7 +318,7 @@ void bootFront(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, -20, 150, 30, 0, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 1.6);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.6);
     cairo_move_to(cr, -30, 138);
     cairo_curve_to(cr, -10, 146, 10, 146, 30, 138);
     cairo_move_to(cr, 0, 132);
@@ -352,8 +352,8 @@ PartPicture helmet(const std::string& region, int look) {
 }
 
 PartPicture upperArm(const std::string& region, bool mirrored) {
-    return {region, -42, -42, upperArmLength + 36, 42, flipped(mirrored, [](cairo_t* cr) {
-                capsule(cr, 0, 32, upperArmLength, 26);
+    return {region, -42, -42, UPPER_ARM_LENGTH + 36, 42, flipped(mirrored, [](cairo_t* cr) {
+                capsule(cr, 0, 32, UPPER_ARM_LENGTH, 26);
                 fillAcross(cr, -32, 32, body::skin);
             })};
 }
@@ -370,8 +370,8 @@ PartPicture lowerArm(const std::string& region, int look, bool mirrored) {
 }
 
 PartPicture thigh(const std::string& region) {
-    return {region, -48, -48, thighLength + 40, 48, [](cairo_t* cr) {
-                capsule(cr, 0, 40, thighLength, 31);
+    return {region, -48, -48, THIGH_LENGTH + 40, 48, [](cairo_t* cr) {
+                capsule(cr, 0, 40, THIGH_LENGTH, 31);
                 fillAcross(cr, -40, 40, body::skin);
             }};
 }
@@ -418,8 +418,8 @@ PartPicture sparkle(const std::string& region) {
                     {0, 0, 60}, {-78, 52, 30}, {82, 40, 34}, {-60, -70, 26}, {70, -66, 22}};
                 for (const auto& s : stars) {
                     star(cr, s[0], s[1], s[2], s[2] * 0.22, 4);
-                    setColour(cr, pal::goldLight);
-                    fillOutlined(cr, detailWidth * 0.8, pal::goldDark);
+                    setColour(cr, pal::GOLD_LIGHT);
+                    fillOutlined(cr, DETAIL_WIDTH * 0.8, pal::GOLD_DARK);
                     star(cr, s[0], s[1], s[2] * 0.5, s[2] * 0.1, 4);
                     setColour(cr, pal::white);
                     cairo_fill(cr);

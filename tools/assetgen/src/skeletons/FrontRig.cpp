@@ -9,7 +9,7 @@ namespace {
 
 constexpr double degrees = M_PI / 180;
 // The arms hang this far out from straight down.
-constexpr double armSplay = 7;
+constexpr double ARM_SPLAY = 7;
 
 struct LegAngles {
     double thigh; // offset of the thigh from straight down, counter-clockwise
@@ -20,18 +20,18 @@ struct LegAngles {
 // hip joint is `drop` lower and `sway` to the side; the knee bends away from the middle.
 LegAngles leg(double side, double drop, double sway) {
     const double hx = sway, hy = -drop; // the hip joint relative to its setup place
-    const double ax = 0, ay = -(thighLength + shinLength);
+    const double ax = 0, ay = -(THIGH_LENGTH + shinLength);
     const double dx = ax - hx, dy = ay - hy;
-    const double d = std::min(std::hypot(dx, dy), thighLength + shinLength - 0.001);
+    const double d = std::min(std::hypot(dx, dy), THIGH_LENGTH + shinLength - 0.001);
     const double base = std::atan2(dy, dx) / degrees; // -90 when straight down
     const double inner =
-        std::acos(std::clamp((thighLength * thighLength + d * d - shinLength * shinLength) /
-                                 (2 * thighLength * d),
+        std::acos(std::clamp((THIGH_LENGTH * THIGH_LENGTH + d * d - shinLength * shinLength) /
+                                 (2 * THIGH_LENGTH * d),
                              -1.0, 1.0)) /
         degrees;
     const double knee =
-        std::acos(std::clamp((thighLength * thighLength + shinLength * shinLength - d * d) /
-                                 (2 * thighLength * shinLength),
+        std::acos(std::clamp((THIGH_LENGTH * THIGH_LENGTH + shinLength * shinLength - d * d) /
+                                 (2 * THIGH_LENGTH * shinLength),
                              -1.0, 1.0)) /
         degrees;
     // On the left (+x) the knee goes out by turning the thigh counter-clockwise.
@@ -44,20 +44,20 @@ LegAngles leg(double side, double drop, double sway) {
 std::vector<Bone> bones() {
     return {
         {"root", "", 0, 0, 0, 0},
-        {"hips", "root", 0, 0, hipHeight, 0},
-        {"thigh_left", "hips", thighLength, hipWidth, -10, -90},
-        {"shin_left", "thigh_left", shinLength, thighLength, 0, 0},
+        {"hips", "root", 0, 0, HIP_HEIGHT, 0},
+        {"thigh_left", "hips", THIGH_LENGTH, HIP_WIDTH, -10, -90},
+        {"shin_left", "thigh_left", shinLength, THIGH_LENGTH, 0, 0},
         {"foot_left", "shin_left", ankleHeight, shinLength, 0, 0},
-        {"thigh_right", "hips", thighLength, -hipWidth, -10, -90},
-        {"shin_right", "thigh_right", shinLength, thighLength, 0, 0},
+        {"thigh_right", "hips", THIGH_LENGTH, -HIP_WIDTH, -10, -90},
+        {"shin_right", "thigh_right", shinLength, THIGH_LENGTH, 0, 0},
         {"foot_right", "shin_right", ankleHeight, shinLength, 0, 0},
-        {"torso", "hips", torsoLength, 0, 0, 90},
-        {"head", "torso", 200, torsoLength, 0, 0},
+        {"torso", "hips", TORSO_LENGTH, 0, 0, 90},
+        {"head", "torso", 200, TORSO_LENGTH, 0, 0},
         {"sparkle", "torso", 0, 200, 0, 0},
-        {"upper_arm_left", "torso", upperArmLength, shoulder, -shoulderWidth, 180 + armSplay},
-        {"lower_arm_left", "upper_arm_left", forearmLength, upperArmLength, 0, 0},
-        {"upper_arm_right", "torso", upperArmLength, shoulder, shoulderWidth, 180 - armSplay},
-        {"lower_arm_right", "upper_arm_right", forearmLength, upperArmLength, 0, 0},
+        {"upper_arm_left", "torso", UPPER_ARM_LENGTH, shoulder, -shoulderWidth, 180 + ARM_SPLAY},
+        {"lower_arm_left", "upper_arm_left", forearmLength, UPPER_ARM_LENGTH, 0, 0},
+        {"upper_arm_right", "torso", UPPER_ARM_LENGTH, shoulder, shoulderWidth, 180 - ARM_SPLAY},
+        {"lower_arm_right", "upper_arm_right", forearmLength, UPPER_ARM_LENGTH, 0, 0},
     };
 }
 

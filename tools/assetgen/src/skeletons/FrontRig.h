@@ -12,11 +12,11 @@ namespace assetgen::skel {
 /// (+x). Skeleton units; the inventory shows them at 0.4 points.
 namespace front {
 
-constexpr double hipHeight = 450;
-constexpr double hipWidth = 52; // each hip joint from the middle
-constexpr double thighLength = 210, shinLength = 200, ankleHeight = 30;
-constexpr double torsoLength = 290, shoulder = 262, shoulderWidth = 118;
-constexpr double upperArmLength = 150, forearmLength = 130;
+constexpr double HIP_HEIGHT = 450;
+constexpr double HIP_WIDTH = 52; // each hip joint from the middle
+constexpr double THIGH_LENGTH = 210, shinLength = 200, ankleHeight = 30;
+constexpr double TORSO_LENGTH = 290, shoulder = 262, shoulderWidth = 118;
+constexpr double UPPER_ARM_LENGTH = 150, forearmLength = 130;
 
 /// root > hips > torso > head, sparkle and both arms; hips > both legs.
 std::vector<Bone> bones();

@@ -41,7 +41,7 @@ void gem(cairo_t* cr, double x, double y, double r, const ItemLook& look) {
     polygon(cr, {x, y + r, x + r * 0.8, y, x, y - r, x - r * 0.8, y});
     linearGradient(cr, x - r, y + r, x + r, y - r,
                    {{0, lighter(look.gem, 0.5)}, {1, darker(look.gem, 0.3)}});
-    fillOutlined(cr, detailWidth * 0.8);
+    fillOutlined(cr, DETAIL_WIDTH * 0.8);
     ellipse(cr, x - r * 0.2, y + r * 0.3, r * 0.18, r * 0.18);
     setColour(cr, withAlpha(palette::white, 0.8));
     cairo_fill(cr);
@@ -50,7 +50,7 @@ void gem(cairo_t* cr, double x, double y, double r, const ItemLook& look) {
 void rivet(cairo_t* cr, double x, double y, double r, const ItemLook& look) {
     ellipse(cr, x, y, r, r);
     setColour(cr, lighter(look.metal, 0.6));
-    fillOutlined(cr, detailWidth * 0.6);
+    fillOutlined(cr, DETAIL_WIDTH * 0.6);
 }
 
 void wing(cairo_t* cr, double x, double y, double s) {
@@ -68,7 +68,7 @@ void wing(cairo_t* cr, double x, double y, double s) {
         cairo_close_path(cr);
         linearGradient(cr, 0, 0, length, 0,
                        {{0, rgb(214, 226, 236)}, {0.5, palette::white}, {1, rgb(236, 242, 248)}});
-        fillOutlined(cr, detailWidth);
+        fillOutlined(cr, DETAIL_WIDTH);
         cairo_restore(cr);
     }
 }

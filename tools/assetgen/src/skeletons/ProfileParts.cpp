@@ -30,7 +30,7 @@ void sleeve(cairo_t* cr) {
     cairo_move_to(cr, 30, 22);
     cairo_line_to(cr, 34, -20);
     setColour(cr, pal::gold);
-    cairo_set_line_width(cr, detailWidth * 1.4);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.4);
     cairo_stroke(cr);
 }
 
@@ -39,7 +39,7 @@ void fist(cairo_t* cr) {
     fillAcross(cr, -19, 21, body::skin);
     // Knuckle creases on the front (+y), the thumb along the top.
     setColour(cr, withAlpha(pal::outline, 0.7));
-    cairo_set_line_width(cr, detailWidth * 0.8);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 0.8);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, forearmLength + 20 + i * 6, 18);
         cairo_line_to(cr, forearmLength + 18 + i * 6, 9);
@@ -62,7 +62,7 @@ void bracer(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, 40, 22, 60, -22, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 1.6);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.6);
     for (double x : {34.0, forearmLength - 12.0}) {
         cairo_move_to(cr, x, 20);
         cairo_curve_to(cr, x + 4, 8, x + 4, -8, x, -20);
@@ -80,7 +80,7 @@ void bracer(cairo_t* cr, const ItemLook& look) {
 void sandal(cairo_t* cr) {
     roundedRect(cr, heel - 4, -sole, toe - heel + 8, 8, 4);
     setColour(cr, body::sandal);
-    fillOutlined(cr, detailWidth * 1.2);
+    fillOutlined(cr, DETAIL_WIDTH * 1.2);
 }
 
 void bareFoot(cairo_t* cr) {
@@ -95,7 +95,7 @@ void bareFoot(cairo_t* cr) {
     fillDown(cr, 16, -sole, body::skin);
     // Straps over the foot and round the ankle.
     setColour(cr, body::strap);
-    cairo_set_line_width(cr, detailWidth * 1.5);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.5);
     cairo_move_to(cr, 30, 4);
     cairo_line_to(cr, 34, -sole + 8);
     cairo_move_to(cr, 10, 12);
@@ -117,7 +117,7 @@ void greave(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, 14, 80, -14, 4, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 1.4);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.4);
     cairo_move_to(cr, -17, 72);
     cairo_curve_to(cr, -6, 77, 6, 77, 17, 72);
     cairo_move_to(cr, 2, 70);
@@ -140,7 +140,7 @@ void boot(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillDown(cr, 16, -sole, body::leather);
     setColour(cr, pal::outline);
-    cairo_set_line_width(cr, detailWidth * 0.8);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 0.8);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 22 + i * 9, 10 - i * 3);
         cairo_line_to(cr, 30 + i * 9, -sole + 10);
@@ -163,8 +163,8 @@ void tunic(cairo_t* cr) {
     cairo_close_path(cr);
     fillDown(cr, 176, -66, pal::terracotta);
     // Folds of the skirt and the gold belt.
-    setColour(cr, withAlpha(pal::terracottaDark, 0.9));
-    cairo_set_line_width(cr, detailWidth);
+    setColour(cr, withAlpha(pal::TERRACOTTA_DARK, 0.9));
+    cairo_set_line_width(cr, DETAIL_WIDTH);
     for (double x : {-28.0, 2.0, 30.0}) {
         cairo_move_to(cr, x * 0.8, -4);
         cairo_line_to(cr, x * 1.05, -60);
@@ -177,7 +177,7 @@ void tunic(cairo_t* cr) {
     cairo_line_to(cr, -38, 20);
     cairo_close_path(cr);
     setColour(cr, pal::gold);
-    fillOutlined(cr, detailWidth);
+    fillOutlined(cr, DETAIL_WIDTH);
 }
 
 void cuirass(cairo_t* cr, const ItemLook& look) {
@@ -185,8 +185,8 @@ void cuirass(cairo_t* cr, const ItemLook& look) {
     for (int i = 0; i < 5; ++i) {
         const double x = -44 + i * 20;
         roundedRect(cr, x, -50, 18, 72, 5);
-        setColour(cr, i % 2 ? body::leather : body::leatherDark);
-        fillOutlined(cr, detailWidth);
+        setColour(cr, i % 2 ? body::leather : body::LEATHER_DARK);
+        fillOutlined(cr, DETAIL_WIDTH);
     }
     // The muscled breastplate.
     cairo_new_path(cr);
@@ -199,7 +199,7 @@ void cuirass(cairo_t* cr, const ItemLook& look) {
     cairo_close_path(cr);
     fillMetal(cr, 20, 170, -30, 10, look);
     setColour(cr, look.trim);
-    cairo_set_line_width(cr, detailWidth * 1.2);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.2);
     cairo_move_to(cr, 14, 118);
     cairo_curve_to(cr, 30, 100, 46, 98, 56, 106);
     cairo_move_to(cr, 30, 80);
@@ -221,7 +221,7 @@ void neckAndFace(cairo_t* cr) {
     ellipse(cr, 4, 76, 50, 53);
     linearGradient(cr, 50, 110, -40, 30,
                    {{0, lighter(body::skin, 0.15)}, {1, darker(body::skin, 0.1)}});
-    fillOutlined(cr, outlineWidth);
+    fillOutlined(cr, OUTLINE_WIDTH);
     // Nose, eye, brow, mouth and ear.
     cairo_new_path(cr);
     cairo_move_to(cr, 48, 80);
@@ -229,7 +229,7 @@ void neckAndFace(cairo_t* cr) {
     setColour(cr, body::skin);
     cairo_fill_preserve(cr);
     setColour(cr, pal::outline);
-    cairo_set_line_width(cr, detailWidth * 1.2);
+    cairo_set_line_width(cr, DETAIL_WIDTH * 1.2);
     cairo_stroke(cr);
     ellipse(cr, 33, 84, 5.5, 7);
     cairo_fill(cr);
@@ -239,15 +239,15 @@ void neckAndFace(cairo_t* cr) {
     cairo_line_to(cr, 46, 44);
     cairo_stroke(cr);
     ellipse(cr, -8, 74, 11, 15);
-    setColour(cr, body::skinShade);
-    fillOutlined(cr, detailWidth);
+    setColour(cr, body::SKIN_SHADE);
+    fillOutlined(cr, DETAIL_WIDTH);
 }
 
 } // namespace
 
 PartPicture upperArm(const std::string& region) {
-    return {region, -34, -34, upperArmLength + 26, 34, [](cairo_t* cr) {
-                capsule(cr, 0, 22, upperArmLength, 18);
+    return {region, -34, -34, UPPER_ARM_LENGTH + 26, 34, [](cairo_t* cr) {
+                capsule(cr, 0, 22, UPPER_ARM_LENGTH, 18);
                 fillAcross(cr, -22, 22, body::skin);
                 sleeve(cr);
             }};
@@ -265,8 +265,8 @@ PartPicture lowerArm(const std::string& region, int look) {
 }
 
 PartPicture thigh(const std::string& region) {
-    return {region, -36, -36, thighLength + 30, 36, [](cairo_t* cr) {
-                capsule(cr, 0, 28, thighLength, 22);
+    return {region, -36, -36, THIGH_LENGTH + 30, 36, [](cairo_t* cr) {
+                capsule(cr, 0, 28, THIGH_LENGTH, 22);
                 fillAcross(cr, -28, 28, body::skin);
             }};
 }
@@ -286,7 +286,7 @@ PartPicture shin(const std::string& region) {
                 cairo_move_to(cr, 8, 14);
                 cairo_curve_to(cr, 14, 8, 16, 0, 14, -6);
                 setColour(cr, withAlpha(pal::outline, 0.6));
-                cairo_set_line_width(cr, detailWidth * 0.8);
+                cairo_set_line_width(cr, DETAIL_WIDTH * 0.8);
                 cairo_stroke(cr);
             }};
 }
@@ -332,7 +332,7 @@ PartPicture head(const std::string& region) {
                 cairo_close_path(cr);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                 setColour(cr, pal::outline);
-                cairo_set_line_width(cr, outlineWidth * 2);
+                cairo_set_line_width(cr, OUTLINE_WIDTH * 2);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                 cairo_stroke_preserve(cr);
                 linearGradient(cr, 0, 140, 0, 30, {{0, lighter(body::hair, 0.2)}, {1, body::hair}});
@@ -345,10 +345,10 @@ PartPicture head(const std::string& region) {
                 cairo_curve_to(cr, -20, 94, 20, 96, 52, 90);
                 cairo_close_path(cr);
                 setColour(cr, body::band);
-                fillOutlined(cr, detailWidth);
+                fillOutlined(cr, DETAIL_WIDTH);
                 polygon(cr, {-50, 90, -72, 100, -66, 84, -74, 70, -48, 82});
                 setColour(cr, darker(body::band, 0.1));
-                fillOutlined(cr, detailWidth);
+                fillOutlined(cr, DETAIL_WIDTH);
             }};
 }
 
@@ -357,7 +357,7 @@ PartPicture helmet(const std::string& region, int look) {
                 const ItemLook& l = lookOf(look);
                 // The horsehair crest arching from the brow to the nape, on its stalk.
                 roundedRect(cr, -6, 132, 16, 22, 4);
-                fillMetal(cr, -6, 154, 10, 132, l, detailWidth);
+                fillMetal(cr, -6, 154, 10, 132, l, DETAIL_WIDTH);
                 const auto crest = [cr] {
                     cairo_new_path(cr);
                     cairo_move_to(cr, 46, 142);
@@ -370,11 +370,11 @@ PartPicture helmet(const std::string& region, int look) {
                 crest();
                 linearGradient(cr, 0, 200, 0, 110,
                                {{0, lighter(l.crest, 0.08)}, {1, darker(l.crest, 0.18)}});
-                fillOutlined(cr, outlineWidth);
+                fillOutlined(cr, OUTLINE_WIDTH);
                 crest();
                 cairo_clip(cr);
                 setColour(cr, withAlpha(lighter(l.crest, 0.45), 0.8));
-                cairo_set_line_width(cr, detailWidth * 0.9);
+                cairo_set_line_width(cr, DETAIL_WIDTH * 0.9);
                 for (int i = 0; i < 5; ++i) {
                     const double r = 0.2 + i * 0.14;
                     cairo_move_to(cr, 40 - 6 * i, 146 + 8 * r);
@@ -416,7 +416,7 @@ PartPicture helmet(const std::string& region, int look) {
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                 // Brow ridge and the cheek guard's edge.
                 setColour(cr, l.trim);
-                cairo_set_line_width(cr, detailWidth * 1.3);
+                cairo_set_line_width(cr, DETAIL_WIDTH * 1.3);
                 cairo_move_to(cr, 58, 108);
                 cairo_curve_to(cr, 30, 116, -24, 114, -62, 92);
                 cairo_move_to(cr, 8, 22);
@@ -424,11 +424,11 @@ PartPicture helmet(const std::string& region, int look) {
                 cairo_stroke(cr);
                 shell();
                 setColour(cr, pal::outline);
-                cairo_set_line_width(cr, outlineWidth);
+                cairo_set_line_width(cr, OUTLINE_WIDTH);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                 cairo_stroke(cr);
                 eye();
-                cairo_set_line_width(cr, detailWidth);
+                cairo_set_line_width(cr, DETAIL_WIDTH);
                 cairo_stroke(cr);
                 setColour(cr, withAlpha(pal::white, 0.45));
                 ellipse(cr, -4, 126, 22, 9);

@@ -24,6 +24,6 @@ PartPicture helmet(const std::string& region, int look);
 PartPicture helmetedHead(const std::string& region, int look);
 
 /// How upright pictures sit on their bones.
-constexpr double uprightRotation = -90;
+constexpr double UPRIGHT_ROTATION = -90;
 
 } // namespace assetgen::skel::profile

@@ -8,7 +8,7 @@ namespace assetgen::skel::profile {
 namespace {
 
 constexpr double degrees = M_PI / 180;
-constexpr double kneeCap = 24;
+constexpr double KNEE_CAP = 24;
 
 struct Point {
     double x, y;
@@ -32,13 +32,13 @@ struct Spot {
 
 void legSpots(Point hip, double frameAngle, const Pose::Leg& leg, std::vector<Spot>& out) {
     const double thighAngle = frameAngle - 90 + leg.hip;
-    const Point knee = along(hip, thighAngle, thighLength);
+    const Point knee = along(hip, thighAngle, THIGH_LENGTH);
     const double shinAngle = thighAngle - leg.knee;
     const Point ankle = along(knee, shinAngle, shinLength);
     const double footAngle = shinAngle + 90 + leg.ankle;
     const Point h = turned({heel, -sole}, footAngle);
     const Point t = turned({toe, -sole}, footAngle);
-    out.push_back({knee, kneeCap});
+    out.push_back({knee, KNEE_CAP});
     out.push_back({{ankle.x + h.x, ankle.y + h.y}, 0});
     out.push_back({{ankle.x + t.x, ankle.y + t.y}, 0});
 }
@@ -66,14 +66,14 @@ std::vector<Spot> bodySpots(const Pose& p) {
     legSpots(hip, frameAngle, p.legBack, spots);
     legSpots(hip, frameAngle, p.legFront, spots);
     const double torsoAngle = frameAngle + 90 - p.lean;
-    const Point neck = along(hip, torsoAngle, torsoLength);
-    spots.push_back({along(hip, torsoAngle, torsoLength * 0.5), 45});
+    const Point neck = along(hip, torsoAngle, TORSO_LENGTH);
+    spots.push_back({along(hip, torsoAngle, TORSO_LENGTH * 0.5), 45});
     // The head with a helmet and its crest on.
     spots.push_back({along(neck, torsoAngle - p.nod, 76), 72});
     for (const Pose::Arm& arm : {p.armBack, p.armFront}) {
         const Point shoulderAt = along(hip, torsoAngle, shoulder);
         const double upperAngle = torsoAngle + 180 + arm.shoulder;
-        const Point elbow = along(shoulderAt, upperAngle, upperArmLength);
+        const Point elbow = along(shoulderAt, upperAngle, UPPER_ARM_LENGTH);
         spots.push_back({elbow, 18});
         spots.push_back({along(elbow, upperAngle + arm.elbow, forearmLength + 16), 20});
     }
@@ -86,18 +86,18 @@ std::vector<Bone> bones() {
     return {
         {"root", "", 0, 0, 0, 0},
         {"hips", "root", 0, 0, 0, 0},
-        {"torso", "hips", torsoLength, 0, 0, 90},
-        {"head", "torso", 110, torsoLength, 0, 0},
-        {"upper_arm_back", "torso", upperArmLength, shoulder, 0, 180},
-        {"lower_arm_back", "upper_arm_back", forearmLength, upperArmLength, 0, 0},
-        {"thigh_back", "hips", thighLength, 0, 0, -90},
-        {"shin_back", "thigh_back", shinLength, thighLength, 0, 0},
+        {"torso", "hips", TORSO_LENGTH, 0, 0, 90},
+        {"head", "torso", 110, TORSO_LENGTH, 0, 0},
+        {"upper_arm_back", "torso", UPPER_ARM_LENGTH, shoulder, 0, 180},
+        {"lower_arm_back", "upper_arm_back", forearmLength, UPPER_ARM_LENGTH, 0, 0},
+        {"thigh_back", "hips", THIGH_LENGTH, 0, 0, -90},
+        {"shin_back", "thigh_back", shinLength, THIGH_LENGTH, 0, 0},
         {"foot_back", "shin_back", toe, shinLength, 0, 90},
-        {"thigh_front", "hips", thighLength, 0, 0, -90},
-        {"shin_front", "thigh_front", shinLength, thighLength, 0, 0},
+        {"thigh_front", "hips", THIGH_LENGTH, 0, 0, -90},
+        {"shin_front", "thigh_front", shinLength, THIGH_LENGTH, 0, 0},
         {"foot_front", "shin_front", toe, shinLength, 0, 90},
-        {"upper_arm_front", "torso", upperArmLength, shoulder, 0, 180},
-        {"lower_arm_front", "upper_arm_front", forearmLength, upperArmLength, 0, 0},
+        {"upper_arm_front", "torso", UPPER_ARM_LENGTH, shoulder, 0, 180},
+        {"lower_arm_front", "upper_arm_front", forearmLength, UPPER_ARM_LENGTH, 0, 0},
     };
 }
 

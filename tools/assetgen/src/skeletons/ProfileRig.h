@@ -14,9 +14,9 @@ namespace assetgen::skel {
 namespace profile {
 
 constexpr double ground = -313;
-constexpr double thighLength = 150, shinLength = 140,
+constexpr double THIGH_LENGTH = 150, shinLength = 140,
                  sole = 23; // sole: ankle to the sole of the foot
-constexpr double torsoLength = 170, shoulder = 148, upperArmLength = 100, forearmLength = 92;
+constexpr double TORSO_LENGTH = 170, shoulder = 148, UPPER_ARM_LENGTH = 100, forearmLength = 92;
 constexpr double heel = -22, toe = 62; // along the foot from the ankle
 
 /// The bones, from the root: root > hips > torso > head and both arms, hips > both legs.

@@ -71,7 +71,7 @@ bool makePushSkeleton(SkeletonAsset& out) {
     SkeletonDocument doc;
     doc.bones = bones();
     const Placement limb;
-    const Placement upright{0, 0, uprightRotation};
+    const Placement upright{0, 0, UPRIGHT_ROTATION};
     const char* const qualities[] = {"common", "rare", "epic"};
 
     atlas.add(upperArm("upper_arm"));

@@ -23,7 +23,7 @@ const char* const farShade = "C9C0B8FF";
 constexpr double density = 0.5;
 
 // Seconds.
-constexpr double runCycle = 0.6;
+constexpr double RUN_CYCLE = 0.6;
 
 // --- Poses ------------------------------------------------------------------------------------
 
@@ -102,9 +102,9 @@ Animation run() {
     const Pose stride[] = {runContact(), runPassing(), runFlight()};
     for (int i = 0; i < 6; ++i) {
         const Pose& p = stride[i % 3];
-        a.key(runCycle * i / 6, frame(i < 3 ? p : swapped(p)));
+        a.key(RUN_CYCLE * i / 6, frame(i < 3 ? p : swapped(p)));
     }
-    a.key(runCycle, frame(runContact()));
+    a.key(RUN_CYCLE, frame(runContact()));
     return a.build();
 }
 
@@ -308,7 +308,7 @@ bool makeRunningSkeleton(SkeletonAsset& out) {
     SkeletonDocument doc;
     doc.bones = bones();
     const Placement limb;
-    const Placement upright{0, 0, uprightRotation};
+    const Placement upright{0, 0, UPRIGHT_ROTATION};
 
     atlas.add(upperArm("upper_arm"));
     atlas.add(thigh("thigh"));

@@ -260,7 +260,7 @@ void RecordingDevice::record(Primitive mode, bool indexed, int first, int count)
     call.program = boundProgram_;
     call.texture = boundTexture_;
     call.framebuffer = boundFramebuffer_;
-    call.arrayBuffer = boundArrayBuffer_;
+    call.ARRAY_BUFFER = boundArrayBuffer_;
     call.blend = blend_;
     call.blendFunc = blendFunc_;
     call.depthTest = depthTest_;

@@ -28,7 +28,7 @@ public:
         Handle program = 0;
         Handle texture = 0; // bound on unit 0
         Handle framebuffer = 0;
-        Handle arrayBuffer = 0; // the vertex buffer bound
+        Handle ARRAY_BUFFER = 0; // the vertex buffer bound
         bool blend = false;
         BlendFunc blendFunc;
         bool depthTest = false;
