@@ -221,7 +221,7 @@ void ContactListener::onHeroGroundCollide(const Object& hero, const Object& grou
     }
     contact->SetEnabled(true);
     ++groundContacts_;
-    if (heroFixture->IsSensor() || ground->getEntityType() != TerrainObject::code) {
+    if (heroFixture->IsSensor() || ground->getEntityType() != TerrainObject::CODE) {
         return;
     }
     // The normal runs from fixture A to fixture B as Box2D reports them; terrain chains are
@@ -294,7 +294,7 @@ void ContactListener::shouldHeroKillerObstacleCollide(const Object& hero, const 
     if (!begin || heroFixture->IsSensor() || owner == nullptr) {
         return;
     }
-    if (obstacle->getEntityType() == SlidableKillerObstacleObject::code &&
+    if (obstacle->getEntityType() == SlidableKillerObstacleObject::CODE &&
         isNavigationState(owner, slide_state)) {
         return;
     }
@@ -532,12 +532,12 @@ void ContactListener::pullMagnetised() {
             continue;
         }
         const int type = object->getEntityType();
-        const bool collectible = type == ThunderObject::code || type == AdrenalineObject::code;
+        const bool collectible = type == ThunderObject::CODE || type == AdrenalineObject::CODE;
         if (collectible && object->isConsumed()) {
             body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
             continue;
         }
-        if (type == AdrenalineObject::code) {
+        if (type == AdrenalineObject::CODE) {
             if (engine::Node* glow = static_cast<AdrenalineObject&>(*object).getSecondNode()) {
                 glow->setPosition(body->GetPosition().x, body->GetPosition().y);
             }

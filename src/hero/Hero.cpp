@@ -472,7 +472,7 @@ float Hero::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&
     if (type == terrain_code) {
         airHeight_ = std::min(fraction * 20.0f, 30.0f);
         // Ground falling away steeply ahead: he slides down it rather than run.
-        if (navigationType() == RunState::code && groundAngle_ > 40.0f && groundAngle_ < 90.0f) {
+        if (navigationType() == RunState::CODE && groundAngle_ > 40.0f && groundAngle_ < 90.0f) {
             navigation_->forceState<SlideState>();
         }
     }
@@ -486,11 +486,11 @@ void Hero::onGroundContact(bool grounded) {
         return;
     }
     const float relative = rotation_ - groundAngle_;
-    if (navigationType() == FlyState::code && relative > 90.0f && relative < 270.0f) {
+    if (navigationType() == FlyState::CODE && relative > 90.0f && relative < 270.0f) {
         // Landed on his head.
         crash(true);
     }
-    if (navigationType() != RunState::code) {
+    if (navigationType() != RunState::CODE) {
         if (maxFlightHeight_ > roll_height) {
             navigation_->changeState<RollState>();
         } else {
@@ -603,7 +603,7 @@ void Hero::onPressed(bool pressed) {
         }
     }
     pressed_ = true;
-    if (navigationType() == CrashState::code && !gameEnded_) {
+    if (navigationType() == CrashState::CODE && !gameEnded_) {
         standUp();
     }
 }
@@ -660,7 +660,7 @@ void Hero::onSprint() {
         return;
     }
     const int type = navigationType();
-    if (gameEnded_ || !started_ || type == CrashState::code || type == FlyState::code ||
+    if (gameEnded_ || !started_ || type == CrashState::CODE || type == FlyState::CODE ||
         adrenaline_ < 100.0f) {
         return;
     }
@@ -675,7 +675,7 @@ void Hero::onDoubleJump() {
         return;
     }
     const int type = navigationType();
-    if (gameEnded_ || !started_ || type == CrashState::code || type == FlyState::code ||
+    if (gameEnded_ || !started_ || type == CrashState::CODE || type == FlyState::CODE ||
         adrenaline_ < 100.0f) {
         return;
     }
@@ -685,7 +685,7 @@ void Hero::onDoubleJump() {
 }
 
 void Hero::onAttach(AttachableObject* object) {
-    if (object == nullptr || navigationType() == CrashState::code) {
+    if (object == nullptr || navigationType() == CrashState::CODE) {
         return;
     }
     rotation_ = 0.0f;
@@ -710,7 +710,7 @@ void Hero::onDetach(AttachableObject* object) {
 
 void Hero::crash(bool hit) {
     if (!hit || ressurected_ || gameEnded_) {
-        if (navigationType() == CrashState::code) {
+        if (navigationType() == CrashState::CODE) {
             navigation_->forceState<RunState>();
             powers_->forceState<IdleState>();
             abilities_->forceState<IdleState>();
@@ -721,7 +721,7 @@ void Hero::crash(bool hit) {
         events::postGameEvent(events::TapEvent(0));
         return;
     }
-    if (powersType() == ImmuneState::code || navigationType() == CrashState::code) {
+    if (powersType() == ImmuneState::CODE || navigationType() == CrashState::CODE) {
         return;
     }
     navigation_->forceState<CrashState>();
@@ -767,7 +767,7 @@ void Hero::die(bool hit) {
         return;
     }
     gameEnded_ = false;
-    if (navigationType() != RunState::code) {
+    if (navigationType() != RunState::CODE) {
         navigation_->forceState<RunState>();
     }
 }

@@ -168,36 +168,36 @@ void MissionCenter::onEventReceived(engine::EventCustom* event) {
         return;
     }
     switch (base->getType()) {
-    case events::TrickEvent::code: {
+    case events::TrickEvent::CODE: {
         MissionEventType missionEvent = MissionEventType::None;
         if (trickEvent(static_cast<const events::TrickEvent*>(base)->trick, missionEvent)) {
             updateMissionProgress(missionEvent, 1);
         }
         break;
     }
-    case events::CrashEvent::code:
+    case events::CrashEvent::CODE:
         updateMissionProgress(MissionEventType::Crash,
                               static_cast<const events::CrashEvent*>(base)->distance);
         break;
-    case events::ThunderCollectedEvent::code:
+    case events::ThunderCollectedEvent::CODE:
         updateMissionProgress(MissionEventType::Thunder,
                               static_cast<const events::ThunderCollectedEvent*>(base)->count);
         break;
-    case events::DistanceEvent::code:
+    case events::DistanceEvent::CODE:
         updateMissionProgress(MissionEventType::Distance,
                               static_cast<const events::DistanceEvent*>(base)->distance);
         break;
-    case events::ScoreEvent::code:
+    case events::ScoreEvent::CODE:
         updateMissionProgress(MissionEventType::Score,
                               static_cast<const events::ScoreEvent*>(base)->score);
         break;
-    case events::AdrenalineCollectedEvent::code:
+    case events::AdrenalineCollectedEvent::CODE:
         updateMissionProgress(MissionEventType::Adrenaline, 1);
         break;
-    case events::TreasureCollectedEvent::code:
+    case events::TreasureCollectedEvent::CODE:
         updateMissionProgress(MissionEventType::Treasure, 1);
         break;
-    case events::GameStartedEvent::code:
+    case events::GameStartedEvent::CODE:
         resetMissions();
         break;
     default:

@@ -449,7 +449,7 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
         return;
     }
     switch (base->getType()) {
-    case events::GamePausedEvent::code:
+    case events::GamePausedEvent::CODE:
         paused_ = true;
         Utils::pauseNode(this);
         Utils::resumeNode(terrain_);
@@ -457,12 +457,12 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
         Utils::resumeNode(farBackground_);
         Utils::pauseNode(hero_);
         break;
-    case events::GameResumedEvent::code:
+    case events::GameResumedEvent::CODE:
         paused_ = false;
         Utils::resumeNode(this);
         Utils::resumeNode(hero_);
         break;
-    case events::GameStartedEvent::code:
+    case events::GameStartedEvent::CODE:
         if (!stoneRuleArmed_ && !stoneRuleScheduled_) {
             stoneRuleScheduled_ = true;
             auto* arm = engine::Sequence::create(
@@ -472,7 +472,7 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
             runAction(arm);
         }
         break;
-    case events::GameOverEvent::code:
+    case events::GameOverEvent::CODE:
         if (tutorialActive_) {
             break;
         }
@@ -492,7 +492,7 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
             }
         }
         break;
-    case events::RewardAdEvent::code: {
+    case events::RewardAdEvent::CODE: {
         paused_ = false;
         Utils::resumeNode(hero_);
         Utils::resumeNode(stone_);
@@ -506,10 +506,10 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
         AudioSystem::instance()->resume();
         break;
     }
-    case events::TutorialEndedEvent::code:
+    case events::TutorialEndedEvent::CODE:
         tutorialActive_ = false;
         break;
-    case events::SlowMotionEvent::code: {
+    case events::SlowMotionEvent::CODE: {
         const auto* slow = static_cast<const events::SlowMotionEvent*>(base);
         slowMotionActive_ = slow->enabled;
         slowMotionFactor_ = slow->timeScale;

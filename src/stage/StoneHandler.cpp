@@ -192,20 +192,20 @@ void StoneHandler::onEventReceived(engine::EventCustom* event) {
         return;
     }
     switch (game->getType()) {
-    case events::TutorialStartedEvent::code:
+    case events::TutorialStartedEvent::CODE:
         tutorial_ = true;
         return;
-    case events::TutorialEndedEvent::code:
+    case events::TutorialEndedEvent::CODE:
         paused_ = false;
         tutorial_ = false;
         startRolling();
         return;
-    case events::SaveLifeEvent::code:
+    case events::SaveLifeEvent::CODE:
         crashCount_ = 0;
         timeSinceCrash_ = 0.0f;
         slowDown();
         return;
-    case events::MoveStoneEvent::code:
+    case events::MoveStoneEvent::CODE:
         stone_->runAction(engine::Spawn::create(
             engine::Sequence::create(
                 engine::RotateBy::create(push_rock_seconds, -push_rock_degrees),
@@ -222,7 +222,7 @@ void StoneHandler::onEventReceived(engine::EventCustom* event) {
         return;
     }
     switch (game->getType()) {
-    case events::GameStartedEvent::code:
+    case events::GameStartedEvent::CODE:
         scheduleOnce(
             [this](float) {
                 // The tutorial may have taken the boulder over during the delay.
@@ -233,33 +233,33 @@ void StoneHandler::onEventReceived(engine::EventCustom* event) {
             },
             start_delay, start_key);
         break;
-    case events::GamePausedEvent::code:
+    case events::GamePausedEvent::CODE:
         paused_ = true;
         if (trail_ != nullptr) {
             trail_->pauseTrail();
         }
         break;
-    case events::GameResumedEvent::code:
+    case events::GameResumedEvent::CODE:
         paused_ = false;
         if (trail_ != nullptr) {
             trail_->resumeTrail();
         }
         break;
-    case events::EndGameEvent::code:
+    case events::EndGameEvent::CODE:
         ending_ = true;
         rampSpeed(speed_, 0.0f, stop_ramp_seconds);
         if (rumble_ != nullptr) {
             rumble_->setVisible(false);
         }
         break;
-    case events::CrashEvent::code:
+    case events::CrashEvent::CODE:
         ++crashCount_;
         timeSinceCrash_ = 0.0f;
         // On top of where the speed is heading, so that crashes in quick succession each add
         // their share.
         rampSpeed(speed_, heading() + state_->getStoneSpeedAddition(), ramp_seconds);
         break;
-    case events::SlowMotionEvent::code: {
+    case events::SlowMotionEvent::CODE: {
         const auto* slow = static_cast<const events::SlowMotionEvent*>(game);
         slowMotionOn_ = slow->enabled;
         slowMotionLeft_ = slow->duration;

@@ -128,13 +128,13 @@ const RuleCase rule_cases[] = {
     {"HeroKiller", First::hero, make<KillerObstacleObject>, false, killed, nullptr},
     {"HeroSlidableKiller", First::hero, make<SlidableKillerObstacleObject>, false, killed, nullptr},
     {"HeroThunder", First::hero, make<ThunderObject>, true,
-     [](const Seen& s) { posted(s, events::ThunderCollectedEvent::code); }, nullptr},
+     [](const Seen& s) { posted(s, events::ThunderCollectedEvent::CODE); }, nullptr},
     {"HeroAdrenaline", First::hero, make<AdrenalineObject>, true,
-     [](const Seen& s) { posted(s, events::AdrenalineCollectedEvent::code); }, nullptr},
+     [](const Seen& s) { posted(s, events::AdrenalineCollectedEvent::CODE); }, nullptr},
     {"HeroTreasure", First::hero, make<TreasureObject>, true,
      [](const Seen& s) {
          ASSERT_EQ(s.events.posted.size(), 1u);
-         EXPECT_EQ(s.events.posted[0].code, events::TreasureCollectedEvent::code);
+         EXPECT_EQ(s.events.posted[0].code, events::TreasureCollectedEvent::CODE);
      },
      nullptr},
     {"HeroTroyHorse", First::hero, ownedBy<TroyHorseObject>, false, boarded, nullptr},

@@ -55,38 +55,38 @@ struct CostCase {
 TEST_F(HeroAbilitiesTest, SprintAndDoubleJumpSpendAFullBarJumpAndSlideAreFree) {
     const int none = -1;
     const CostCase cases[] = {
-        {"jump", Move::Jump, 50.0f, RunState::code, 50.0f, IdleState::code, none},
-        {"slide", Move::Slide, 50.0f, RunState::code, 50.0f, IdleState::code, none},
-        {"sprint, full", Move::Sprint, 100.0f, RunState::code, 0.0f, SprintState::code,
+        {"jump", Move::Jump, 50.0f, RunState::CODE, 50.0f, IdleState::CODE, none},
+        {"slide", Move::Slide, 50.0f, RunState::CODE, 50.0f, IdleState::CODE, none},
+        {"sprint, full", Move::Sprint, 100.0f, RunState::CODE, 0.0f, SprintState::CODE,
          int(events::TrickType::Sprint)},
-        {"sprint, 99.9", Move::Sprint, 99.9f, RunState::code, 99.9f, IdleState::code, none},
-        {"sprint, flying", Move::Sprint, 100.0f, FlyState::code, 100.0f, IdleState::code, none},
-        {"double jump, full", Move::DoubleJump, 100.0f, RunState::code, 0.0f, DoubleJumpState::code,
+        {"sprint, 99.9", Move::Sprint, 99.9f, RunState::CODE, 99.9f, IdleState::CODE, none},
+        {"sprint, flying", Move::Sprint, 100.0f, FlyState::CODE, 100.0f, IdleState::CODE, none},
+        {"double jump, full", Move::DoubleJump, 100.0f, RunState::CODE, 0.0f, DoubleJumpState::CODE,
          int(events::TrickType::DoubleJump)},
-        {"double jump at take-off", Move::DoubleJump, 100.0f, JumpState::code, 0.0f,
-         DoubleJumpState::code, int(events::TrickType::DoubleJump)},
-        {"double jump, 99.9", Move::DoubleJump, 99.9f, RunState::code, 99.9f, IdleState::code,
+        {"double jump at take-off", Move::DoubleJump, 100.0f, JumpState::CODE, 0.0f,
+         DoubleJumpState::CODE, int(events::TrickType::DoubleJump)},
+        {"double jump, 99.9", Move::DoubleJump, 99.9f, RunState::CODE, 99.9f, IdleState::CODE,
          none},
-        {"double jump, flying", Move::DoubleJump, 100.0f, FlyState::code, 100.0f, IdleState::code,
+        {"double jump, flying", Move::DoubleJump, 100.0f, FlyState::CODE, 100.0f, IdleState::CODE,
          none},
     };
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.what);
         runWithAdrenaline(c.adrenaline);
-        if (c.navigationBefore == JumpState::code) {
+        if (c.navigationBefore == JumpState::CODE) {
             hero->onJump();
-        } else if (c.navigationBefore == FlyState::code) {
+        } else if (c.navigationBefore == FlyState::CODE) {
             hero->getNavigationStateMachine()->forceState<FlyState>();
         }
         ASSERT_EQ(navigation(), c.navigationBefore);
         switch (c.move) {
         case Move::Jump:
             hero->onJump();
-            EXPECT_EQ(navigation(), JumpState::code);
+            EXPECT_EQ(navigation(), JumpState::CODE);
             break;
         case Move::Slide:
             hero->onSlide();
-            EXPECT_EQ(navigation(), SlideState::code);
+            EXPECT_EQ(navigation(), SlideState::CODE);
             break;
         case Move::Sprint:
             hero->onSprint();
@@ -97,7 +97,7 @@ TEST_F(HeroAbilitiesTest, SprintAndDoubleJumpSpendAFullBarJumpAndSlideAreFree) {
         }
         EXPECT_FLOAT_EQ(hero->getAdrenaline(), c.adrenalineAfter);
         EXPECT_EQ(abilities(), c.abilityAfter);
-        const std::vector<int> tricks = events->values(events::TrickEvent::code);
+        const std::vector<int> tricks = events->values(events::TrickEvent::CODE);
         if (c.trick == none) {
             EXPECT_TRUE(tricks.empty());
         } else {
@@ -129,11 +129,11 @@ TEST_F(HeroAbilitiesTest, ASprintRunsHalfAsFastAgainForItsDuration) {
     runWithAdrenaline(100.0f);
     hero->onSprint();
     frames(framesFor(0.9f));
-    EXPECT_EQ(abilities(), SprintState::code);
+    EXPECT_EQ(abilities(), SprintState::CODE);
     EXPECT_FLOAT_EQ(hero->getPhysicsJoint()->GetMotorSpeed(), gameState->getHeroSpeed() * 1.5f);
     EXPECT_TRUE(hero->getMotionStreak()->isVisible());
     frames(framesFor(0.2f));
-    EXPECT_EQ(abilities(), IdleState::code);
+    EXPECT_EQ(abilities(), IdleState::CODE);
     EXPECT_FALSE(hero->getMotionStreak()->isVisible());
     frames(1);
     EXPECT_FLOAT_EQ(hero->getPhysicsJoint()->GetMotorSpeed(), gameState->getHeroSpeed());
@@ -156,12 +156,12 @@ TEST_F(HeroAbilitiesTest, OneSlideYieldsOneSlideTrick) {
     hero->onSlide();
     hero->dispatchSlideTrick();
     hero->dispatchSlideTrick();
-    EXPECT_EQ(events->values(events::TrickEvent::code),
+    EXPECT_EQ(events->values(events::TrickEvent::CODE),
               std::vector<int>{int(events::TrickType::SlideThru)});
     hero->getNavigationStateMachine()->forceState<RunState>();
     hero->onSlide();
     hero->dispatchSlideTrick();
-    EXPECT_EQ(events->count(events::TrickEvent::code), 2) << "a new slide, a new trick";
+    EXPECT_EQ(events->count(events::TrickEvent::CODE), 2) << "a new slide, a new trick";
 }
 
 } // namespace

@@ -47,21 +47,21 @@ TEST_F(HeroCrashTest, ACrashTakesNineToFifteenTapsLessTheHeroesTapsAndAtLeastOne
             startRunning();
             events->posted.clear();
             hero->crash(true);
-            ASSERT_EQ(navigation(), CrashState::code);
-            const std::vector<int> announced = events->values(events::TapEvent::code);
+            ASSERT_EQ(navigation(), CrashState::CODE);
+            const std::vector<int> announced = events->values(events::TapEvent::CODE);
             ASSERT_EQ(announced.size(), 1u);
             const int taps = announced[0];
             EXPECT_GE(taps, c.fewest);
             EXPECT_LE(taps, c.most);
             for (int left = taps - 1; left >= 1; --left) {
                 tap();
-                EXPECT_EQ(events->values(events::TapEvent::code).back(), left);
-                EXPECT_EQ(navigation(), CrashState::code);
+                EXPECT_EQ(events->values(events::TapEvent::CODE).back(), left);
+                EXPECT_EQ(navigation(), CrashState::CODE);
             }
             tap();
-            EXPECT_EQ(events->values(events::TapEvent::code).back(), 0);
-            EXPECT_EQ(navigation(), RunState::code) << "the last tap stands him up";
-            EXPECT_EQ(powers(), ImmuneState::code);
+            EXPECT_EQ(events->values(events::TapEvent::CODE).back(), 0);
+            EXPECT_EQ(navigation(), RunState::CODE) << "the last tap stands him up";
+            EXPECT_EQ(powers(), ImmuneState::CODE);
         }
     }
 }
@@ -70,12 +70,12 @@ TEST_F(HeroCrashTest, AnImmuneOrCrashedHeroIsNotCrashedAgain) {
     startRunning();
     hero->setImmune(true);
     hero->crash(true);
-    EXPECT_EQ(navigation(), RunState::code);
+    EXPECT_EQ(navigation(), RunState::CODE);
     hero->setImmune(false);
     hero->crash(true);
     hero->crash(true);
-    EXPECT_EQ(navigation(), CrashState::code);
-    EXPECT_EQ(events->count(events::CrashEvent::code), 1);
+    EXPECT_EQ(navigation(), CrashState::CODE);
+    EXPECT_EQ(events->count(events::CrashEvent::CODE), 1);
 }
 
 TEST_F(HeroCrashTest, RecoveryPutsACrashedHeroBackOnHisFeetWithoutImmunity) {
@@ -84,11 +84,11 @@ TEST_F(HeroCrashTest, RecoveryPutsACrashedHeroBackOnHisFeetWithoutImmunity) {
     hero->crash(true);
     events->posted.clear();
     hero->crash(false);
-    EXPECT_EQ(navigation(), RunState::code);
-    EXPECT_EQ(powers(), IdleState::code);
-    EXPECT_EQ(abilities(), IdleState::code);
+    EXPECT_EQ(navigation(), RunState::CODE);
+    EXPECT_EQ(powers(), IdleState::CODE);
+    EXPECT_EQ(abilities(), IdleState::CODE);
     EXPECT_EQ(hero->getTapsToStandUp(), 0);
-    EXPECT_EQ(events->values(events::TapEvent::code), std::vector<int>{0});
+    EXPECT_EQ(events->values(events::TapEvent::CODE), std::vector<int>{0});
 }
 
 TEST_F(HeroCrashTest, EachCrashReportsTheDistanceSinceTheLastOne) {
@@ -99,7 +99,7 @@ TEST_F(HeroCrashTest, EachCrashReportsTheDistanceSinceTheLastOne) {
     hero->crash(false);
     moveTo(60.2f);
     hero->crash(true);
-    EXPECT_EQ(events->values(events::CrashEvent::code), (std::vector<int>{47, 2}));
+    EXPECT_EQ(events->values(events::CrashEvent::CODE), (std::vector<int>{47, 2}));
 }
 
 TEST_F(HeroCrashTest, ASpareLifeSavesHimOnceThenTheRunEnds) {
@@ -107,33 +107,33 @@ TEST_F(HeroCrashTest, ASpareLifeSavesHimOnceThenTheRunEnds) {
     makeHero();
     startRunning();
     hero->die(true);
-    EXPECT_EQ(events->count(events::SaveLifeEvent::code), 1);
+    EXPECT_EQ(events->count(events::SaveLifeEvent::CODE), 1);
     EXPECT_EQ(hero->getLives(), 0);
     EXPECT_TRUE(hero->isRessurected());
     EXPECT_FALSE(hero->isGameEnded());
     EXPECT_FALSE(hero->canResurrect());
-    EXPECT_EQ(powers(), ImmuneState::code);
-    EXPECT_EQ(navigation(), RunState::code);
+    EXPECT_EQ(powers(), ImmuneState::CODE);
+    EXPECT_EQ(navigation(), RunState::CODE);
 
     // Within the 5 s after it a fatal hit only puts him back into a run.
     frames(framesFor(4.5f));
     hero->getNavigationStateMachine()->forceState<CrashState>();
     hero->die(true);
-    EXPECT_EQ(navigation(), RunState::code);
-    EXPECT_EQ(events->count(events::GameOverEvent::code), 0);
+    EXPECT_EQ(navigation(), RunState::CODE);
+    EXPECT_EQ(events->count(events::GameOverEvent::CODE), 0);
 
     frames(framesFor(1.0f));
     EXPECT_FALSE(hero->isRessurected());
     hero->setImmune(false);
     hero->die(true);
     EXPECT_TRUE(hero->isGameEnded());
-    EXPECT_EQ(navigation(), CrashState::code);
-    EXPECT_EQ(events->count(events::GameOverEvent::code), 1);
+    EXPECT_EQ(navigation(), CrashState::CODE);
+    EXPECT_EQ(events->count(events::GameOverEvent::CODE), 1);
     hero->die(true);
-    EXPECT_EQ(events->count(events::GameOverEvent::code), 1) << "the run ends once";
+    EXPECT_EQ(events->count(events::GameOverEvent::CODE), 1) << "the run ends once";
     // A crashed hero whose run is lost does not stand up on taps.
     tap();
-    EXPECT_EQ(navigation(), CrashState::code);
+    EXPECT_EQ(navigation(), CrashState::CODE);
 }
 
 TEST_F(HeroCrashTest, APikeIsTheCauseOfDeathOnlyTheFirstTime) {

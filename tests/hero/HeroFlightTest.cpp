@@ -29,7 +29,7 @@ protected:
     }
     int backflips() const {
         int n = 0;
-        for (int trick : events->values(events::TrickEvent::code)) {
+        for (int trick : events->values(events::TrickEvent::CODE)) {
             n += trick == int(events::TrickType::Backflip) ? 1 : 0;
         }
         return n;
@@ -58,7 +58,7 @@ TEST_F(HeroFlightTest, HoldingTheScreenTurnsHimBackwardsIntoABackflip) {
         hero->onPressed(c.held);
         frames(c.frames);
         hero->onPressed(false);
-        ASSERT_EQ(navigation(), FlyState::code);
+        ASSERT_EQ(navigation(), FlyState::CODE);
         EXPECT_NEAR(hero->getRotationDegrees(), c.rotation, 1e-3f);
         EXPECT_NEAR(hero->getFigureRotation(), c.rotation, 1e-3f);
         EXPECT_EQ(backflips(), c.backflips);
@@ -70,11 +70,11 @@ TEST_F(HeroFlightTest, ABackflipIsRewardedWithASprintOnLanding) {
     launch(6.0f);
     hero->dispatchBackflipTrick();
     EXPECT_EQ(backflips(), 1);
-    for (int i = 0; i < 120 && navigation() == FlyState::code; ++i) {
+    for (int i = 0; i < 120 && navigation() == FlyState::CODE; ++i) {
         frames(1);
     }
-    EXPECT_EQ(navigation(), RunState::code);
-    EXPECT_EQ(abilities(), SprintState::code);
+    EXPECT_EQ(navigation(), RunState::CODE);
+    EXPECT_EQ(abilities(), SprintState::CODE);
     EXPECT_FALSE(hero->isTrickCompleted());
 }
 
@@ -92,19 +92,19 @@ TEST_F(HeroFlightTest, AHighFallEndsInARollALowOneInARun) {
     const struct {
         float height;
         int landing;
-    } cases[] = {{3.0f, RunState::code}, {8.0f, RunState::code}, {30.0f, RollState::code}};
+    } cases[] = {{3.0f, RunState::CODE}, {8.0f, RunState::CODE}, {30.0f, RollState::CODE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         launch(c.height);
         int frame = 0;
-        while (navigation() == FlyState::code && frame < 300) {
+        while (navigation() == FlyState::CODE && frame < 300) {
             frames(1);
             ++frame;
         }
         EXPECT_EQ(navigation(), c.landing);
         EXPECT_LT(hero->getMaxFlightHeight(), 1.0f) << "forgotten on landing";
         frames(2);
-        EXPECT_EQ(navigation(), RunState::code) << "a roll runs on";
+        EXPECT_EQ(navigation(), RunState::CODE) << "a roll runs on";
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(HeroFlightTest, LandingTurnedOverCrashesHim) {
         hero->onRotationUpdated(c.rotation);
         hero->onGroundContact(false);
         hero->onGroundContact(true);
-        EXPECT_EQ(navigation() == CrashState::code, c.crashes);
+        EXPECT_EQ(navigation() == CrashState::CODE, c.crashes);
     }
 }
 

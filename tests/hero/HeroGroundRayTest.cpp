@@ -65,7 +65,7 @@ TEST_F(HeroGroundRayTest, ASteepDropAheadMakesARunningHeroSlide) {
             hero->ReportFixture(c.fixture, b2Vec2(0.0f, 0.0f), slope(c.degrees), 0.3f);
         EXPECT_FLOAT_EQ(kept, 0.3f) << "the ray stops at what he stands on";
         EXPECT_NEAR(hero->getGroundAngle(), c.degrees, 1e-3f);
-        EXPECT_EQ(navigation(), c.slides ? SlideState::code : RunState::code);
+        EXPECT_EQ(navigation(), c.slides ? SlideState::CODE : RunState::CODE);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(HeroGroundRayTest, OnlyTerrainAndObstaclesToStandOnAreGround) {
             1.0f)
             << "ignored";
         EXPECT_EQ(hero->getGroundAngle(), 0.0f);
-        EXPECT_EQ(navigation(), RunState::code);
+        EXPECT_EQ(navigation(), RunState::CODE);
     }
 }
 

@@ -49,19 +49,19 @@ TEST_F(HeroObstacleTest, ASideHitCrashesHimOnceThenHePassesThrough) {
     addObstacle(*obstacle, 8.0f, 0.5f, 1.5f);
     startRunning();
     frames(framesFor(2.0f));
-    EXPECT_EQ(navigation(), CrashState::code);
-    EXPECT_EQ(events->count(events::CrashEvent::code), 1);
+    EXPECT_EQ(navigation(), CrashState::CODE);
+    EXPECT_EQ(events->count(events::CrashEvent::CODE), 1);
     EXPECT_TRUE(obstacle->isConsumed());
     EXPECT_GT(hero->getBody()->GetPosition().x, 9.0f) << "the crash carries him through";
 
-    for (int tap = 0; tap < 20 && navigation() == CrashState::code; ++tap) {
+    for (int tap = 0; tap < 20 && navigation() == CrashState::CODE; ++tap) {
         hero->onPressed(true);
         hero->onPressed(false);
     }
-    EXPECT_EQ(navigation(), RunState::code);
-    EXPECT_EQ(powers(), ImmuneState::code);
+    EXPECT_EQ(navigation(), RunState::CODE);
+    EXPECT_EQ(powers(), ImmuneState::CODE);
     frames(framesFor(2.0f));
-    EXPECT_EQ(events->count(events::CrashEvent::code), 1);
+    EXPECT_EQ(events->count(events::CrashEvent::CODE), 1);
 }
 
 TEST_F(HeroObstacleTest, ASlidableObstacleIsATrickUnderASlideElseACrash) {
@@ -84,8 +84,8 @@ TEST_F(HeroObstacleTest, ASlidableObstacleIsATrickUnderASlideElseACrash) {
             hero->onSlide();
         }
         runTo(16.0f, framesFor(2.0f));
-        EXPECT_EQ(events->count(events::TrickEvent::code), c.tricks);
-        EXPECT_EQ(events->count(events::CrashEvent::code), c.crashes);
+        EXPECT_EQ(events->count(events::TrickEvent::CODE), c.tricks);
+        EXPECT_EQ(events->count(events::CrashEvent::CODE), c.crashes);
         EXPECT_TRUE(obstacle->isConsumed());
         world->DestroyBody(body);
     }

@@ -99,7 +99,7 @@ TEST_F(HeroRideOnTest, EveryInputGoesToTheRideOnWhileHeIsOnIt) {
     hero->onDetach(horse_);
     EXPECT_EQ(horse_->calls["detach"], 1);
     EXPECT_EQ(hero->getAttached(), nullptr);
-    EXPECT_EQ(navigation(), FlyState::code);
+    EXPECT_EQ(navigation(), FlyState::CODE);
     hero->onJump();
     EXPECT_EQ(horse_->calls["jump"], 1) << "his own again";
 }
@@ -124,7 +124,7 @@ TEST_F(HeroRideOnTest, ACrashedHeroDoesNotGetOn) {
     hero->onAttach(glider_);
     EXPECT_EQ(glider_->calls["attach"], 0);
     EXPECT_EQ(hero->getAttached(), nullptr);
-    EXPECT_EQ(navigation(), CrashState::code);
+    EXPECT_EQ(navigation(), CrashState::CODE);
 }
 
 TEST_F(HeroRideOnTest, ALifeSpentOnARideOnGetsHimOff) {
@@ -135,7 +135,7 @@ TEST_F(HeroRideOnTest, ALifeSpentOnARideOnGetsHimOff) {
     hero->die(true);
     EXPECT_EQ(horse_->calls["detach"], 1);
     EXPECT_EQ(hero->getAttached(), nullptr);
-    EXPECT_EQ(navigation(), RunState::code) << "the spent life stands him up";
+    EXPECT_EQ(navigation(), RunState::CODE) << "the spent life stands him up";
 }
 
 } // namespace

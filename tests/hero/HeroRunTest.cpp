@@ -34,12 +34,12 @@ TEST_F(HeroRunTest, EachPushMovesTheBoulderAndTheLastStartsTheRun) {
         hero->onPressed(false);
         hero->onPressed(true);
         hero->onPressed(false);
-        EXPECT_EQ(events->count(events::MoveStoneEvent::code), push);
-        EXPECT_EQ(events->count(events::GameStartedEvent::code), push == pushes ? 1 : 0);
+        EXPECT_EQ(events->count(events::MoveStoneEvent::CODE), push);
+        EXPECT_EQ(events->count(events::GameStartedEvent::CODE), push == pushes ? 1 : 0);
         frames(framesFor(1.0f) + 1);
     }
     frames(framesFor(0.5f));
-    EXPECT_EQ(navigation(), RunState::code) << "1.5 s after the last push";
+    EXPECT_EQ(navigation(), RunState::CODE) << "1.5 s after the last push";
     EXPECT_TRUE(hero->hasStartedRunning());
     EXPECT_EQ(hero->getPushSkeleton(), nullptr);
     EXPECT_TRUE(hero->getRunningSkeleton()->isVisible());
@@ -52,20 +52,20 @@ TEST_F(HeroRunTest, BeforeTheStartHeStaysIdleWhateverHeIsAsked) {
     hero->onMove();
     hero->onSprint();
     frames(framesFor(1.5f));
-    EXPECT_EQ(navigation(), IdleState::code);
+    EXPECT_EQ(navigation(), IdleState::CODE);
     EXPECT_FLOAT_EQ(hero->getAdrenaline(), 100.0f) << "no sprint before the start";
     events::postGameEvent(events::GameStartedEvent());
     frames(framesFor(1.4f));
-    EXPECT_EQ(navigation(), IdleState::code) << "he starts running 1.5 s after the start";
+    EXPECT_EQ(navigation(), IdleState::CODE) << "he starts running 1.5 s after the start";
     frames(framesFor(0.2f));
-    EXPECT_EQ(navigation(), RunState::code);
+    EXPECT_EQ(navigation(), RunState::CODE);
 }
 
 TEST_F(HeroRunTest, OnFlatGroundHeRunsAtTheMotorsSpeed) {
     startRunning();
     const float startX = hero->getBody()->GetPosition().x;
     frames(framesFor(3.0f));
-    ASSERT_EQ(navigation(), RunState::code);
+    ASSERT_EQ(navigation(), RunState::CODE);
     const float expected = -gameState->getHeroSpeed() * wheel_radius;
     EXPECT_NEAR(hero->getBody()->GetLinearVelocity().x, expected, expected * 0.03f);
     EXPECT_NEAR(hero->getPhysicsJoint()->GetMotorSpeed(), gameState->getHeroSpeed(), 1e-6f);
@@ -81,18 +81,18 @@ TEST_F(HeroRunTest, ATakeOffIsJumpUntilHeLeavesTheGroundThenFly) {
     frames(30);
     const float groundY = hero->getBody()->GetPosition().y;
     hero->onJump();
-    EXPECT_EQ(navigation(), JumpState::code);
+    EXPECT_EQ(navigation(), JumpState::CODE);
     int airborne = 0;
-    while (navigation() == JumpState::code && airborne < 30) {
+    while (navigation() == JumpState::CODE && airborne < 30) {
         frames(1);
         ++airborne;
     }
-    EXPECT_EQ(navigation(), FlyState::code);
+    EXPECT_EQ(navigation(), FlyState::CODE);
     EXPECT_LT(airborne, 10);
     frames(framesFor(0.3f));
     EXPECT_GT(hero->getBody()->GetPosition().y - groundY, 2.0f);
     frames(framesFor(2.0f));
-    EXPECT_EQ(navigation(), RunState::code) << "landed";
+    EXPECT_EQ(navigation(), RunState::CODE) << "landed";
 }
 
 TEST_F(HeroRunTest, BeingPushedBackForFourSecondsOfRunningIsACrash) {
@@ -101,10 +101,10 @@ TEST_F(HeroRunTest, BeingPushedBackForFourSecondsOfRunningIsACrash) {
     wall->SetLinearVelocity(b2Vec2(-0.2f, 0.0f));
     startRunning();
     frames(framesFor(3.5f));
-    ASSERT_EQ(navigation(), RunState::code);
+    ASSERT_EQ(navigation(), RunState::CODE);
     EXPECT_LT(hero->getBody()->GetLinearVelocity().x, 0.0f);
     frames(framesFor(1.0f));
-    EXPECT_EQ(navigation(), CrashState::code);
+    EXPECT_EQ(navigation(), CrashState::CODE);
 }
 
 TEST_F(HeroRunTest, PlacingHimMovesHisBodiesAndTheFigureShown) {

@@ -286,11 +286,11 @@ TEST_F(HeroStatesTest, ImmunityLastsTheHeroesImmunityTime) {
     for (int i = 0; i < framesFor(0.95f); ++i) {
         powers->updateWithDeltaTime(1.0f / 60.0f);
     }
-    EXPECT_EQ(this->powers(), ImmuneState::code);
+    EXPECT_EQ(this->powers(), ImmuneState::CODE);
     for (int i = 0; i < framesFor(0.1f); ++i) {
         powers->updateWithDeltaTime(1.0f / 60.0f);
     }
-    EXPECT_EQ(this->powers(), IdleState::code);
+    EXPECT_EQ(this->powers(), IdleState::CODE);
 }
 
 } // namespace

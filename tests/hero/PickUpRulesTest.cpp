@@ -67,7 +67,7 @@ TEST_F(PickUpRulesTest, ThunderTouchedTwiceIsCountedOnceWhereItsNodeIs) {
     ASSERT_TRUE(touchTwice(thunder.get()));
 
     ASSERT_EQ(events->posted.size(), 1u);
-    EXPECT_EQ(events->posted[0].code, events::ThunderCollectedEvent::code);
+    EXPECT_EQ(events->posted[0].code, events::ThunderCollectedEvent::CODE);
     EXPECT_EQ(events->posted[0].position, (Vec2{3.0f, 4.0f}));
     EXPECT_EQ(events->posted[0].amount, 1.0f);
     EXPECT_TRUE(thunder->isConsumed());
@@ -94,7 +94,7 @@ TEST_F(PickUpRulesTest, AdrenalineIsCollectedOnceAndItsGlowShrinksAway) {
     ASSERT_TRUE(touchTwice(adrenaline.get()));
 
     ASSERT_EQ(events->posted.size(), 1u);
-    EXPECT_EQ(events->posted[0].code, events::AdrenalineCollectedEvent::code);
+    EXPECT_EQ(events->posted[0].code, events::AdrenalineCollectedEvent::CODE);
     EXPECT_EQ(events->posted[0].amount, 100.0f);
     EXPECT_EQ(events->posted[0].position, (Vec2{5.0f, 1.0f}));
     EXPECT_FALSE(model->isVisible());
@@ -115,7 +115,7 @@ TEST_F(PickUpRulesTest, TreasureIsCollectedOnce) {
     ASSERT_TRUE(touchTwice(treasure.get()));
 
     ASSERT_EQ(events->posted.size(), 1u);
-    EXPECT_EQ(events->posted[0].code, events::TreasureCollectedEvent::code);
+    EXPECT_EQ(events->posted[0].code, events::TreasureCollectedEvent::CODE);
     EXPECT_EQ(events->posted[0].position, (Vec2{7.0f, 2.0f}));
     EXPECT_TRUE(treasure->isCollected());
     EXPECT_FALSE(chest->isVisible());

@@ -214,11 +214,11 @@ TEST_F(StoreTest, ARestockTimeAheadIsKeptOrPulledBack) {
         EXPECT_TRUE(store->valid());
         EXPECT_EQ(store->restockTime(), c.restock) << c.saved;
         EXPECT_TRUE(stockIsTheSavedOne()) << c.saved;
-        EXPECT_EQ(count(events::RequestServerTimeEvent::code), 1);
+        EXPECT_EQ(count(events::RequestServerTimeEvent::CODE), 1);
         clock->awaitTicks(1);
         store.reset();
         engine::MainThreadQueue::instance().drain();
-        EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), 0) << c.saved;
+        EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), 0) << c.saved;
         clock = std::make_shared<FakeClock>();
     }
     EXPECT_TRUE(notifications().empty());
@@ -241,10 +241,10 @@ TEST_F(StoreTest, AnOverdueRestockHappensWhenTheTimeArrives) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(std::get<int64_t>(notices[0].arguments[0]), clock->device + 7200);
     // The new-stock event is posted from the main-thread queue.
-    EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), 0);
+    EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), 0);
     engine::MainThreadQueue::instance().drain();
-    EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), 1);
-    EXPECT_EQ(count(events::RequestServerTimeEvent::code), 1);
+    EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), 1);
+    EXPECT_EQ(count(events::RequestServerTimeEvent::CODE), 1);
 }
 
 TEST_F(StoreTest, ARestockDueNowHappensOnTheFirstTick) {
@@ -291,13 +291,13 @@ TEST_F(StoreTest, TheStockRenewsEveryTwoHoursOfServerTime) {
         // Up to the tick that reaches the restock time, nothing happens...
         clock->tick(restock == 1 ? 7199 : 7200);
         engine::MainThreadQueue::instance().drain();
-        EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), restock - 1);
+        EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), restock - 1);
         EXPECT_EQ(store->remainingTime(), 0);
         // ...the tick after it restocks.
         clock->tick();
         engine::MainThreadQueue::instance().drain();
         engine::MainThreadQueue::instance().drain();
-        EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), restock);
+        EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), restock);
         EXPECT_EQ(store->restockTime(), store->serverTime() + 7200);
         EXPECT_EQ(store->remainingTime(), 7200);
     }
@@ -383,7 +383,7 @@ TEST_F(StoreTest, WorkQueuedForADestroyedStoreDoesNothing) {
     clock->awaitTicks(1);
     store.reset();
     EXPECT_GT(engine::MainThreadQueue::instance().drain(), 0u);
-    EXPECT_EQ(count(events::StoreItemGeneretedEvent::code), 0);
+    EXPECT_EQ(count(events::StoreItemGeneretedEvent::CODE), 0);
 }
 
 // The shop scene saves the store and the player on a worker thread while the main thread goes

@@ -188,7 +188,7 @@ TEST_F(CollectiblesHandlerTest, PushPutsEachKnownKindOnStageAndPopTakesItAway) {
             EXPECT_FLOAT_EQ(object->getNode()->getPositionX(), body->GetPosition().x);
             EXPECT_FLOAT_EQ(object->getNode()->getPositionY(), body->GetPosition().y);
             EXPECT_FLOAT_EQ(object->getNode()->getGlobalZOrder(), 2.0f);
-            thunders += object->getEntityType() == tavelorn::gameobjects::ThunderObject::code;
+            thunders += object->getEntityType() == tavelorn::gameobjects::ThunderObject::CODE;
             if (const auto* hand =
                     dynamic_cast<const tavelorn::gameobjects::AdrenalineObject*>(object)) {
                 ++adrenaline;
@@ -455,7 +455,7 @@ TEST_F(CollectiblesHandlerTest, TheChestIsPlacedOnlyWhenTheRunStateSaysOneIsDue)
         EXPECT_EQ(GameObject::fromBody(body), chest);
         EXPECT_EQ(state.hasTreasure(), c.pending && !c.placed) << "still due until placed";
         if (chest != nullptr) {
-            EXPECT_EQ(chest->getEntityType(), tavelorn::gameobjects::TreasureObject::code);
+            EXPECT_EQ(chest->getEntityType(), tavelorn::gameobjects::TreasureObject::CODE);
             EXPECT_FALSE(chest->isSyncWithBody());
             EXPECT_EQ(chest->getSecondNode(), nodes[0]);
             EXPECT_EQ(chest->getNode(), nodes[1]);

@@ -152,7 +152,7 @@ TEST_F(GameLayerTest, PausedWorldStandsStillWhileTheTerrainKeepsItsUpdates) {
 TEST_F(GameLayerTest, GameOverDuringTheTutorialDoesNothing) {
     ASSERT_NE(startRun(true), nullptr);
     ASSERT_TRUE(layer_->isTutorialActive());
-    EventCounter ended(events::EndGameEvent::code);
+    EventCounter ended(events::EndGameEvent::CODE);
     const int lives = hero()->getLives();
 
     events::postGameEvent(events::GameOverEvent());
@@ -167,7 +167,7 @@ TEST_F(GameLayerTest, GameOverDuringTheTutorialDoesNothing) {
 TEST_F(GameLayerTest, GameOverEndsTheRunOnceAndASecondDoesNotKillAgain) {
     ASSERT_NE(startRun(), nullptr);
     frames(5);
-    EventCounter ended(events::EndGameEvent::code);
+    EventCounter ended(events::EndGameEvent::CODE);
     ASSERT_EQ(hero()->getLives(), 0);
 
     // The hero's last death posts a GameOverEvent of its own inside this one.
@@ -254,7 +254,7 @@ TEST(DistanceCueTest, FirstBetween600And800ThenEvery800To1350) {
 
 TEST_F(GameLayerTest, DistanceIsPostedEveryTwoSeconds) {
     ASSERT_NE(startRun(), nullptr);
-    EventCounter distances(events::DistanceEvent::code);
+    EventCounter distances(events::DistanceEvent::CODE);
     frames(119);
     EXPECT_EQ(distances.count, 0);
     frames(2);

@@ -297,7 +297,7 @@ TEST_F(ObstaclesHandlerTest, TheTrapsSensorSwitchesItsJointWhenTheHeroEntersIt) 
     b2Body* trigger = nullptr;
     for (b2Body* body : handler_->getBodyGroups().front()) {
         const gameobjects::GameObject* object = gameobjects::GameObject::fromBody(body);
-        if (object && object->getEntityType() == gameobjects::SensorObject::code) {
+        if (object && object->getEntityType() == gameobjects::SensorObject::CODE) {
             trigger = body;
         }
     }
@@ -433,7 +433,7 @@ TEST_F(ObstaclesHandlerTest, AChestOnlyWhileTheRunsTreasureIsDue) {
     const gameobjects::GameObject* object =
         gameobjects::GameObject::fromBody(loader->getBodies().front());
     ASSERT_NE(object, nullptr);
-    ASSERT_EQ(object->getEntityType(), gameobjects::TreasureObject::code);
+    ASSERT_EQ(object->getEntityType(), gameobjects::TreasureObject::CODE);
     const auto& treasure = static_cast<const gameobjects::TreasureObject&>(*object);
     EXPECT_FALSE(treasure.isSyncWithBody()) << "the chest bobs on its own";
     ASSERT_EQ(nodes.size(), 2u);

@@ -270,7 +270,7 @@ TEST_F(PhysicsHandlerTest, ABallDroppedOnTheTerrainStaysOnItForTwoSeconds) {
         EXPECT_LT(p.y, ground + 1.5f) << "resting on it, not bouncing away";
         ASSERT_FALSE(touches.codes.empty()) << "it touched the ground";
         for (int code : touches.codes) {
-            EXPECT_EQ(code, tavelorn::gameobjects::TerrainObject::code);
+            EXPECT_EQ(code, tavelorn::gameobjects::TerrainObject::CODE);
         }
         caseWorld.SetContactListener(nullptr);
     }

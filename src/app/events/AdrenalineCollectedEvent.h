@@ -8,12 +8,12 @@ namespace tavelorn::events {
 /// An adrenaline pick-up was collected.
 class AdrenalineCollectedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 13;
+    static constexpr int CODE = 13;
 
     AdrenalineCollectedEvent() = default;
     AdrenalineCollectedEvent(float gained, const Vec2& where) : amount(gained), position(where) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     /// Always 100.
     float amount = 100.0f;

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The application went to the background, after audio was paused and the store and player saved.
 class BackgroundEvent final : public BaseEvent {
 public:
-    static constexpr int code = 25;
+    static constexpr int CODE = 25;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The hero passed a checkpoint position.
 class CameraOverviewEvent final : public BaseEvent {
 public:
-    static constexpr int code = 27;
+    static constexpr int CODE = 27;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

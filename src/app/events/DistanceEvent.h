@@ -7,12 +7,12 @@ namespace tavelorn::events {
 /// Periodic progress of the hero.
 class DistanceEvent final : public BaseEvent {
 public:
-    static constexpr int code = 6;
+    static constexpr int CODE = 6;
 
     DistanceEvent() = default;
     explicit DistanceEvent(int metres) : distance(metres) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     /// Whole metres advanced from the start position.
     int distance = 0;

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The run is over for good.
 class EndGameEvent final : public BaseEvent {
 public:
-    static constexpr int code = 15;
+    static constexpr int CODE = 15;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

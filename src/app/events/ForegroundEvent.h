@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The application returned to the foreground.
 class ForegroundEvent final : public BaseEvent {
 public:
-    static constexpr int code = 24;
+    static constexpr int CODE = 24;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

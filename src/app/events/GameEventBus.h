@@ -27,11 +27,11 @@ void unsubscribeGameEvents(engine::EventListenerCustom* listener);
 /// or no user data (which receivers ignore).
 const BaseEvent* gameEventOf(const engine::EventCustom* event);
 
-/// The carried event as its concrete class when its code is T::code, else null.
+/// The carried event as its concrete class when its code is T::CODE, else null.
 template <typename T>
 const T* eventAs(const engine::EventCustom* event) {
     const BaseEvent* base = gameEventOf(event);
-    return base != nullptr && base->getType() == T::code ? static_cast<const T*>(base) : nullptr;
+    return base != nullptr && base->getType() == T::CODE ? static_cast<const T*>(base) : nullptr;
 }
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The hero died with no life left.
 class GameOverEvent final : public BaseEvent {
 public:
-    static constexpr int code = 14;
+    static constexpr int CODE = 14;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The pause dialog opened.
 class GamePausedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 11;
+    static constexpr int CODE = 11;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The pause dialog resumed the run.
 class GameResumedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 12;
+    static constexpr int CODE = 12;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The last opening push on the boulder was made: the run begins.
 class GameStartedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 5;
+    static constexpr int CODE = 5;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

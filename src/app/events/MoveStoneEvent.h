@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The hero pushed the boulder.
 class MoveStoneEvent final : public BaseEvent {
 public:
-    static constexpr int code = 28;
+    static constexpr int CODE = 28;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

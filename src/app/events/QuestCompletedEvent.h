@@ -14,13 +14,13 @@ namespace tavelorn::events {
 /// A mission was completed.
 class QuestCompletedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 8;
+    static constexpr int CODE = 8;
 
     QuestCompletedEvent() = default;
     explicit QuestCompletedEvent(std::shared_ptr<missions::Mission> completed)
         : mission(std::move(completed)) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     std::shared_ptr<missions::Mission> mission;
 };

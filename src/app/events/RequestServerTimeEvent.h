@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The store took a server-time reply and restarted its countdown.
 class RequestServerTimeEvent final : public BaseEvent {
 public:
-    static constexpr int code = 10;
+    static constexpr int CODE = 10;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// A spare life brought the hero back.
 class SaveLifeEvent final : public BaseEvent {
 public:
-    static constexpr int code = 26;
+    static constexpr int CODE = 26;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// Offer a rewarded video to revive the hero.
 class ShowAdDialogEvent final : public BaseEvent {
 public:
-    static constexpr int code = 30;
+    static constexpr int CODE = 30;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,13 +7,13 @@ namespace tavelorn::events {
 /// Slow motion switched on or off.
 class SlowMotionEvent final : public BaseEvent {
 public:
-    static constexpr int code = 23;
+    static constexpr int CODE = 23;
 
     SlowMotionEvent() = default;
     SlowMotionEvent(bool on, float seconds, float scale)
         : enabled(on), duration(seconds), timeScale(scale) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     bool enabled = false;
     /// Seconds of real time.

@@ -8,12 +8,12 @@ namespace tavelorn::events {
 /// A thunder was picked up.
 class ThunderCollectedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 4;
+    static constexpr int CODE = 4;
 
     ThunderCollectedEvent() = default;
     ThunderCollectedEvent(int collected, const Vec2& where) : count(collected), position(where) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     /// Always 1.
     int count = 1;

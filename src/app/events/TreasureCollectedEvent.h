@@ -8,12 +8,12 @@ namespace tavelorn::events {
 /// A treasure chest was picked up.
 class TreasureCollectedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 22;
+    static constexpr int CODE = 22;
 
     TreasureCollectedEvent() = default;
     explicit TreasureCollectedEvent(const Vec2& where) : position(where) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     /// World position of the chest.
     Vec2 position;

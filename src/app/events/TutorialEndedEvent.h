@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The tutorial's last step is done.
 class TutorialEndedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 18;
+    static constexpr int CODE = 18;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

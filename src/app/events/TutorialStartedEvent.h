@@ -7,9 +7,9 @@ namespace tavelorn::events {
 /// The first touch of a tutorial run.
 class TutorialStartedEvent final : public BaseEvent {
 public:
-    static constexpr int code = 17;
+    static constexpr int CODE = 17;
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 };
 
 } // namespace tavelorn::events

@@ -7,12 +7,12 @@ namespace tavelorn::events {
 /// Show the hint of a tutorial step.
 class TutorialStepEvent final : public BaseEvent {
 public:
-    static constexpr int code = 19;
+    static constexpr int CODE = 19;
 
     TutorialStepEvent() = default;
     explicit TutorialStepEvent(int index) : step(index) {}
 
-    int getType() const override { return code; }
+    int getType() const override { return CODE; }
 
     /// Index of the step.
     int step = 0;

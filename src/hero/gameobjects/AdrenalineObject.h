@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// An adrenaline pick-up; consumed means collected.
 class AdrenalineObject final : public GameObject {
 public:
-    static constexpr int code = 11;
+    static constexpr int CODE = 11;
 
     AdrenalineObject() : GameObject(typeid(AdrenalineObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The glow around the pick-up, which shrinks away when it is collected. Not owned.
     engine::Node* getSecondNode() const { return secondNode_; }

@@ -10,11 +10,11 @@ namespace tavelorn::gameobjects {
 /// A catapult's bodies.
 class CatapultObject final : public GameObject {
 public:
-    static constexpr int code = 2;
+    static constexpr int CODE = 2;
 
     CatapultObject() : GameObject(typeid(CatapultObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The catapult the body belongs to, or null.
     BaseObject* getOwner() const { return owner_; }

@@ -10,11 +10,11 @@ namespace tavelorn::gameobjects {
 /// A glider's body.
 class GliderObject final : public GameObject {
 public:
-    static constexpr int code = 16;
+    static constexpr int CODE = 16;
 
     GliderObject() : GameObject(typeid(GliderObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The glider the body belongs to, or null.
     RideOn* getOwner() const { return owner_; }

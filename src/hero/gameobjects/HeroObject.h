@@ -10,11 +10,11 @@ namespace tavelorn::gameobjects {
 /// The hero's main body and wheel.
 class HeroObject final : public GameObject {
 public:
-    static constexpr int code = 0;
+    static constexpr int CODE = 0;
 
     HeroObject() : GameObject(typeid(HeroObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The hero the body belongs to, or null.
     HeroContacts* getOwner() const { return owner_; }

@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// An obstacle that kills.
 class KillerObstacleObject final : public GameObject {
 public:
-    static constexpr int code = 12;
+    static constexpr int CODE = 12;
 
     KillerObstacleObject() : GameObject(typeid(KillerObstacleObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

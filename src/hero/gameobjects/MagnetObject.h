@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// The hero's magnet field, which pulls collectibles in.
 class MagnetObject final : public GameObject {
 public:
-    static constexpr int code = 15;
+    static constexpr int CODE = 15;
 
     MagnetObject() : GameObject(typeid(MagnetObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The pull of the field; 0 switches it off.
     float getMagnetForce() const { return magnetForce_; }

@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// An obstacle the hero passes through, crashing each time.
 class PassableObject final : public GameObject {
 public:
-    static constexpr int code = 9;
+    static constexpr int CODE = 9;
 
     PassableObject() : GameObject(typeid(PassableObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

@@ -13,11 +13,11 @@ namespace tavelorn::gameobjects {
 /// A trigger that switches the motors of its joints the first time the hero touches it.
 class SensorObject final : public GameObject {
 public:
-    static constexpr int code = 10;
+    static constexpr int CODE = 10;
 
     SensorObject() : GameObject(typeid(SensorObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The joints whose motors the sensor switches. Not owned: the world keeps them.
     const std::vector<b2Joint*>& getJoints() const { return joints_; }

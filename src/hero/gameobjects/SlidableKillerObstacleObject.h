@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// An obstacle that kills unless the hero slides under it.
 class SlidableKillerObstacleObject final : public GameObject {
 public:
-    static constexpr int code = 13;
+    static constexpr int CODE = 13;
 
     SlidableKillerObstacleObject() : GameObject(typeid(SlidableKillerObstacleObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// An obstacle the hero slides under; he never rests on it.
 class SlidableObstacleObject final : public GameObject {
 public:
-    static constexpr int code = 7;
+    static constexpr int CODE = 7;
 
     SlidableObstacleObject() : GameObject(typeid(SlidableObstacleObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

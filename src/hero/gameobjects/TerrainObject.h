@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// Every terrain body of the run (one object for all).
 class TerrainObject final : public GameObject {
 public:
-    static constexpr int code = 1;
+    static constexpr int CODE = 1;
 
     TerrainObject() : GameObject(typeid(TerrainObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// A thunder (the currency); consumed means collected.
 class ThunderObject final : public GameObject {
 public:
-    static constexpr int code = 4;
+    static constexpr int CODE = 4;
 
     ThunderObject() : GameObject(typeid(ThunderObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 };
 
 } // namespace tavelorn::gameobjects

@@ -9,11 +9,11 @@ namespace tavelorn::gameobjects {
 /// A treasure chest.
 class TreasureObject final : public GameObject {
 public:
-    static constexpr int code = 14;
+    static constexpr int CODE = 14;
 
     TreasureObject() : GameObject(typeid(TreasureObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The glow around the chest, which shrinks away when it is collected. Not owned.
     engine::Node* getSecondNode() const { return secondNode_; }

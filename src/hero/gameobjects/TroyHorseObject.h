@@ -10,11 +10,11 @@ namespace tavelorn::gameobjects {
 /// The wooden horse's bodies.
 class TroyHorseObject final : public GameObject {
 public:
-    static constexpr int code = 3;
+    static constexpr int CODE = 3;
 
     TroyHorseObject() : GameObject(typeid(TroyHorseObject).name()) {}
 
-    int getEntityType() const override { return code; }
+    int getEntityType() const override { return CODE; }
 
     /// The horse the body belongs to, or null.
     RideOn* getOwner() const { return owner_; }

@@ -18,7 +18,7 @@ void CatapultLaunchState::didEnterWithPreviousState(State* previous) {
 }
 
 bool CatapultLaunchState::isValidNextState(State* next) {
-    return next->getStateType() == FlyState::code;
+    return next->getStateType() == FlyState::CODE;
 }
 
 } // namespace tavelorn

@@ -8,7 +8,7 @@ namespace tavelorn {
 /// tap standing him up, recovery, a ride-on, a spent life).
 class CrashState : public RunState {
 public:
-    static constexpr int code = 12;
+    static constexpr int CODE = 12;
     using RunState::RunState;
 
     void didEnterWithPreviousState(State* previous) override;
@@ -18,7 +18,7 @@ public:
         (void)next;
         return false;
     }
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 };
 
 } // namespace tavelorn

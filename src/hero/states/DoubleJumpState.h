@@ -8,7 +8,7 @@ namespace tavelorn {
 /// current, doing nothing, until another ability is forced.
 class DoubleJumpState : public RunState {
 public:
-    static constexpr int code = 7;
+    static constexpr int CODE = 7;
     using RunState::RunState;
 
     void didEnterWithPreviousState(State* previous) override;
@@ -18,7 +18,7 @@ public:
         (void)next;
         return false;
     }
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 };
 
 } // namespace tavelorn

@@ -13,7 +13,7 @@ void FlyState::didEnterWithPreviousState(State* previous) {
     hero->setBackflipRotation(0.0f);
     airLimits_ = true;
     const int from = previous == nullptr ? -1 : previous->getStateType();
-    if (from == CatapultLaunchState::code || from == GliderAttachableState::code) {
+    if (from == CatapultLaunchState::CODE || from == GliderAttachableState::CODE) {
         airLimits_ = false;
         return;
     }
@@ -30,7 +30,7 @@ void FlyState::updateWithDeltaTime(float dt) {
 
 bool FlyState::isValidNextState(State* next) {
     const int type = next->getStateType();
-    return type != JumpState::code && type != FlyState::code && type != SlideState::code;
+    return type != JumpState::CODE && type != FlyState::CODE && type != SlideState::CODE;
 }
 
 } // namespace tavelorn

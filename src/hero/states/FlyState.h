@@ -8,13 +8,13 @@ namespace tavelorn {
 /// or a ride-on his speed is not capped.
 class FlyState : public InAirState {
 public:
-    static constexpr int code = 8;
+    static constexpr int CODE = 8;
     using InAirState::InAirState;
 
     void didEnterWithPreviousState(State* previous) override;
     void updateWithDeltaTime(float dt) override;
     bool isValidNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
     bool hasAirLimits() const { return airLimits_; }
 

@@ -8,12 +8,12 @@ namespace tavelorn {
 class GliderAttachableState : public HeroState {
 public:
     /// Shared by both riding states.
-    static constexpr int code = 17;
+    static constexpr int CODE = 17;
     using HeroState::HeroState;
 
     void didEnterWithPreviousState(State* previous) override;
     void willExitWithNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 };
 
 } // namespace tavelorn

@@ -14,7 +14,7 @@ void HorseAttachableState::didEnterWithPreviousState(State* previous) {
 }
 
 void HorseAttachableState::willExitWithNextState(State* next) {
-    if (next->getStateType() == FlyState::code) {
+    if (next->getStateType() == FlyState::CODE) {
         getHero()->jump(throw_speed, getHero()->getHeroModel()->JUMP_FORCE_Y);
     }
 }

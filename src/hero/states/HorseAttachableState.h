@@ -8,14 +8,14 @@ namespace tavelorn {
 /// into the air throws him forward.
 class HorseAttachableState : public HeroState {
 public:
-    static constexpr int code = 17;
+    static constexpr int CODE = 17;
     /// Forward speed he is thrown off with.
     static constexpr float throw_speed = 30.0f;
     using HeroState::HeroState;
 
     void didEnterWithPreviousState(State* previous) override;
     void willExitWithNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 };
 
 } // namespace tavelorn

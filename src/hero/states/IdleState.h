@@ -8,11 +8,11 @@ namespace tavelorn {
 /// a forced change leaves it.
 class IdleState : public OnGroundState {
 public:
-    static constexpr int code = 3;
+    static constexpr int CODE = 3;
     using OnGroundState::OnGroundState;
 
     void updateWithDeltaTime(float dt) override { (void)dt; }
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 };
 
 } // namespace tavelorn

@@ -7,7 +7,7 @@ namespace tavelorn {
 /// Powers: obstacles do not crash him for the immunity time.
 class ImmuneState : public HeroState {
 public:
-    static constexpr int code = 15;
+    static constexpr int CODE = 15;
     using HeroState::HeroState;
 
     void didEnterWithPreviousState(State* previous) override {
@@ -19,7 +19,7 @@ public:
         (void)next;
         return true;
     }
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
 private:
     float elapsed_ = 0.0f;

@@ -13,7 +13,7 @@ namespace tavelorn {
 
 void JumpState::didEnterWithPreviousState(State* previous) {
     Hero* hero = getHero();
-    const bool fromRoll = previous != nullptr && previous->getStateType() == RollState::code;
+    const bool fromRoll = previous != nullptr && previous->getStateType() == RollState::CODE;
     hero->showAnimation(kAnimationJump, !fromRoll);
     hero->jump(hero->getHeroModel()->JUMP_FORCE_X, hero->getHeroModel()->JUMP_FORCE_Y);
     mayLeave_ = false;
@@ -33,10 +33,10 @@ void JumpState::updateWithDeltaTime(float dt) {
 
 bool JumpState::isValidNextState(State* next) {
     const int type = next->getStateType();
-    if (type == FlyState::code || type == CatapultLaunchState::code) {
+    if (type == FlyState::CODE || type == CatapultLaunchState::CODE) {
         return true;
     }
-    if (type == JumpState::code || type == SlideState::code) {
+    if (type == JumpState::CODE || type == SlideState::CODE) {
         return false;
     }
     return mayLeave_;

@@ -8,7 +8,7 @@ namespace tavelorn {
 /// lasted a second, only Fly and a catapult launch may follow it.
 class JumpState : public RunState {
 public:
-    static constexpr int code = 4;
+    static constexpr int CODE = 4;
     /// Seconds before a state other than Fly or a catapult launch may follow.
     static constexpr float leave_after_seconds = 1.0f;
 
@@ -18,7 +18,7 @@ public:
     void updateWithDeltaTime(float dt) override;
     void willExitWithNextState(State* next) override { (void)next; }
     bool isValidNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
 private:
     float elapsed_ = 0.0f;

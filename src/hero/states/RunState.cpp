@@ -19,12 +19,12 @@ void RunState::didEnterWithPreviousState(State* previous) {
     bool immediate = true;
     const int from = previous == nullptr ? -1 : previous->getStateType();
     AudioSystem& audio = getHero()->getAudio();
-    if (from == RollState::code) {
+    if (from == RollState::CODE) {
         audio.playRollingSound();
         immediate = false;
-    } else if (from == FlyState::code) {
+    } else if (from == FlyState::CODE) {
         audio.playLandingSound();
-    } else if (from == CrashState::code) {
+    } else if (from == CrashState::CODE) {
         recoveryTime_ = 0.0f;
         recovering_ = true;
         blocked_ = true;
@@ -68,9 +68,9 @@ void RunState::willExitWithNextState(State* next) {
 
 bool RunState::isValidNextState(State* next) {
     if (blocked_) {
-        return next->getStateType() == CatapultLaunchState::code;
+        return next->getStateType() == CatapultLaunchState::CODE;
     }
-    return next->getStateType() != RunState::code;
+    return next->getStateType() != RunState::CODE;
 }
 
 } // namespace tavelorn

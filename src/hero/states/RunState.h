@@ -8,7 +8,7 @@ namespace tavelorn {
 /// a catapult launch for a moment; running without getting anywhere for too long is a crash.
 class RunState : public OnGroundState {
 public:
-    static constexpr int code = 2;
+    static constexpr int CODE = 2;
     /// Seconds after standing up during which only a catapult launch is accepted.
     static constexpr float recovery_seconds = 0.5f;
     /// Seconds of not moving forward that count as a crash.
@@ -20,7 +20,7 @@ public:
     void updateWithDeltaTime(float dt) override;
     void willExitWithNextState(State* next) override;
     bool isValidNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
     bool isBlocked() const { return blocked_; }
     float getStallTime() const { return stallTime_; }

@@ -39,14 +39,14 @@ void SlideState::willExitWithNextState(State* next) {
     hero->showAnimation(kAnimationEndSlide, false);
     hero->getAudio().stopSlideSound();
     hero->showParticles(false);
-    if (next->getStateType() == RunState::code) {
+    if (next->getStateType() == RunState::CODE) {
         hero->showAnimation(kAnimationRun, true);
     }
 }
 
 bool SlideState::isValidNextState(State* next) {
     const int type = next->getStateType();
-    if (type == JumpState::code || type == CatapultLaunchState::code || type == FlyState::code) {
+    if (type == JumpState::CODE || type == CatapultLaunchState::CODE || type == FlyState::CODE) {
         return true;
     }
     return finished_;

@@ -8,14 +8,14 @@ namespace tavelorn {
 /// catapult or falling off an edge ends it early.
 class SlideState : public RunState {
 public:
-    static constexpr int code = 5;
+    static constexpr int CODE = 5;
     using RunState::RunState;
 
     void didEnterWithPreviousState(State* previous) override;
     void updateWithDeltaTime(float dt) override;
     void willExitWithNextState(State* next) override;
     bool isValidNextState(State* next) override;
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
     bool isFinished() const { return finished_; }
 

@@ -31,7 +31,7 @@ void SprintState::updateWithDeltaTime(float dt) {
     if (const b2Body* wheel = hero->getPhysicsWheel()) {
         const State* navigation = hero->getState();
         const bool sliding =
-            navigation != nullptr && navigation->getStateType() == SlideState::code;
+            navigation != nullptr && navigation->getStateType() == SlideState::CODE;
         hero->renderMotionStreak(wheel->GetWorldCenter().x + 0.25f,
                                  wheel->GetWorldCenter().y + (sliding ? -0.5f : 0.5f));
     }

@@ -8,7 +8,7 @@ namespace tavelorn {
 /// It runs after the navigation state each frame, so its motor speed wins.
 class SprintState : public RunState {
 public:
-    static constexpr int code = 6;
+    static constexpr int CODE = 6;
     using RunState::RunState;
 
     void didEnterWithPreviousState(State* previous) override;
@@ -18,7 +18,7 @@ public:
         (void)next;
         return false;
     }
-    int getStateType() const override { return code; }
+    int getStateType() const override { return CODE; }
 
 private:
     float elapsed_ = 0.0f;

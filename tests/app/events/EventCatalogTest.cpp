@@ -42,7 +42,7 @@ template <typename Event>
 int typeThroughBase() {
     Event event;
     const BaseEvent& base = event;
-    EXPECT_EQ(base.getType(), Event::code);
+    EXPECT_EQ(base.getType(), Event::CODE);
     return base.getType();
 }
 

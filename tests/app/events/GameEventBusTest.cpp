@@ -35,17 +35,17 @@ public:
             return;
         }
         switch (base->getType()) {
-        case TapEvent::code:
+        case TapEvent::CODE:
             log.push_back(name + " tap " + std::to_string(eventAs<TapEvent>(event)->taps));
             break;
-        case RewardAdEvent::code:
+        case RewardAdEvent::CODE:
             log.push_back(name + " reward");
             if (postsEndGameOnReward) {
                 postGameEvent(EndGameEvent());
                 log.push_back(name + " reward continues");
             }
             break;
-        case EndGameEvent::code:
+        case EndGameEvent::CODE:
             log.push_back(name + " end");
             break;
         default:
