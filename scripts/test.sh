@@ -14,6 +14,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+scripts/clang-tidy.sh # what changed since .clang-tidy-baseline; --full checks every source
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target tavelorn_thread_tests
