@@ -28,6 +28,21 @@ const std::vector<std::string>& AssetFolders::searchOrder() {
     return folders;
 }
 
+std::string AssetFolders::rootBeside(const std::filesystem::path& executableFolder) {
+    // A build tree keeps the assets beside the game; an installed copy keeps them in the data
+    // folder, at the same place relative to the game wherever the prefix is.
+    std::error_code error;
+    auto beside = executableFolder / "assets";
+    if (std::filesystem::is_directory(beside, error)) {
+        return beside.string();
+    }
+    auto installed = (executableFolder / TAVELORN_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) {
+        return installed.string();
+    }
+    return beside.string();
+}
+
 std::string AssetFolders::findRoot() {
     // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
     if (const char* fromEnvironment = std::getenv("TAVELORN_ASSET_DIR");
@@ -39,7 +54,7 @@ std::string AssetFolders::findRoot() {
     if (error) {
         return "assets";
     }
-    return (executable.parent_path() / "assets").string();
+    return rootBeside(executable.parent_path());
 }
 
 void AssetFolders::install(const std::string& root) {
