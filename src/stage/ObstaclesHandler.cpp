@@ -9,13 +9,7 @@
 #include <box2d/b2_world.h>
 
 #include "app/shared/Constants.h"
-#include "engine/base/actions/EaseSineInOut.h"
-#include "engine/base/actions/EaseSineOut.h"
-#include "engine/base/actions/MoveBy.h"
-#include "engine/base/actions/RepeatForever.h"
-#include "engine/base/actions/RotateBy.h"
-#include "engine/base/actions/ScaleTo.h"
-#include "engine/base/actions/Sequence.h"
+#include "app/shared/Vec2.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/objects/CreateObject.h"
@@ -41,6 +35,7 @@
 #include "hero/gameobjects/TroyHorseObject.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/CollectibleNodes.h"
 #include "stage/ObstacleFactory.h"
 #include "stage/ObstacleImage.h"
 #include "stage/ObstacleNames.h"
@@ -79,16 +74,6 @@ constexpr float horse_lift = 0.02f;
 constexpr float horse_scale = 0.01f;
 constexpr float horse_angular_damping = 2.0f;
 
-constexpr float model_scale = 0.7f;
-constexpr float chest_scale = 1.2f;
-constexpr float model_turn_seconds = 1.5f;
-const engine::Vec3 model_turn(0.0f, 360.0f, 0.0f);
-constexpr float halo_seconds = 0.6f;
-constexpr float halo_turn_seconds = 1.2f;
-constexpr float halo_large = 0.024f;
-constexpr float halo_small = 0.02f;
-constexpr float bob_height = 0.4f;
-
 // Fixtures of one killer never collide with each other, so parts built overlapping stay put.
 constexpr int16 killer_group = -1;
 
@@ -96,17 +81,17 @@ b2Vec2 bodyPosition(const b2Body* body) {
     return body->GetPosition();
 }
 
-engine::Action* pulse() {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::ScaleTo::create(halo_seconds, halo_large)),
-        engine::EaseSineInOut::create(engine::ScaleTo::create(halo_seconds, halo_small))));
+Vec2 at(const b2Body* body) {
+    return {body->GetPosition().x, body->GetPosition().y};
 }
 
-engine::Action* bob(const engine::Vec3& up) {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::MoveBy::create(halo_seconds, up)),
-        engine::EaseSineInOut::create(
-            engine::MoveBy::create(halo_seconds, engine::Vec3(-up.x, -up.y, -up.z)))));
+// The scenes' coins and hands are the collectibles handler's, from the same pools, drawn among
+// the 2-D nodes as the scenes' sprites are.
+engine::Sprite3D* scenePickUp(engine::Sprite3D* model) {
+    if (model) {
+        model->setForce2DQueue(true);
+    }
+    return model;
 }
 
 } // namespace
@@ -295,12 +280,16 @@ void ObstaclesHandler::onType(b2Body* body, const std::string& type) {
     } else if (type == ObstacleNames::troy_horse_obstacle) {
         placeHorse(Vec3{bodyPosition(body).x, bodyPosition(body).y, 0.0f});
     } else if (type == ObstacleNames::thunder_obstacle) {
-        reading_.node = addModel("coin.c3b", model_scale, body, model_turn_seconds, model_turn);
+        reading_.node = scenePickUp(CollectibleNodes::thunder(at(body), getCameraMask(), 0.0f));
         reading_.object = objects.createGameObject<gameobjects::ThunderObject>();
         body->SetType(b2_kinematicBody);
     } else if (type == ObstacleNames::adrenaline_obstacle) {
-        engine::Sprite* halo = addHalo(body, 0.003f);
-        reading_.node = addModel("hand.c3b", model_scale, body, model_turn_seconds, model_turn);
+        engine::Sprite* halo = CollectibleNodes::adrenalineHalo(at(body), getCameraMask());
+        if (halo) {
+            addChild(halo);
+            reading_.nodes->push_back(halo);
+        }
+        reading_.node = scenePickUp(CollectibleNodes::adrenaline(at(body), getCameraMask(), 0.0f));
         auto adrenaline = objects.createGameObject<gameobjects::AdrenalineObject>();
         adrenaline->setSecondNode(halo);
         reading_.object = adrenaline;
@@ -309,17 +298,12 @@ void ObstaclesHandler::onType(b2Body* body, const std::string& type) {
         if (!reading_.treasureAllowed) {
             return;
         }
-        engine::Sprite* halo = addHalo(body, halo_small);
+        engine::Sprite* halo = CollectibleNodes::treasureHalo(at(body), getCameraMask());
         if (halo) {
-            halo->runAction(bob(engine::Vec3(0.0f, bob_height, 0.0f)));
+            addChild(halo);
+            reading_.nodes->push_back(halo);
         }
-        engine::Node* chest = addModel("chest.c3b", chest_scale, body, halo_turn_seconds,
-                                       engine::Vec3(0.0f, 45.0f, 0.0f));
-        if (chest) {
-            chest->setRotation3D(engine::Vec3(0.0f, 0.0f, 0.0f));
-            chest->runAction(bob(engine::Vec3(0.0f, bob_height, 0.0f)));
-        }
-        reading_.node = chest;
+        reading_.node = CollectibleNodes::treasure(at(body), getCameraMask());
         auto treasure = objects.createGameObject<gameobjects::TreasureObject>();
         treasure->setSyncWithBody(false);
         treasure->setSecondNode(halo);
@@ -372,37 +356,6 @@ engine::Sprite* ObstaclesHandler::createSprite(const std::string& key) {
     sprite->setLocalZOrder(image->localZOrder);
     sprite->setCameraMask(getCameraMask());
     return sprite;
-}
-
-engine::Node* ObstaclesHandler::addModel(const std::string& file, float scale, b2Body* body,
-                                         float turnSeconds, const engine::Vec3& turn) {
-    engine::Sprite3D* model = engine::Sprite3D::create(file);
-    if (model == nullptr) {
-        return nullptr;
-    }
-    model->setScale(scale);
-    model->setCameraMask(getCameraMask());
-    model->setForce2DQueue(true);
-    model->runAction(engine::RepeatForever::create(engine::RotateBy::create(turnSeconds, turn)));
-    model->setPosition3D(engine::Vec3(bodyPosition(body).x, bodyPosition(body).y, 0.0f));
-    return model;
-}
-
-engine::Sprite* ObstaclesHandler::addHalo(b2Body* body, float scale) {
-    engine::Sprite* halo = engine::Sprite::createWithSpriteFrameName("sunray.png");
-    if (halo == nullptr) {
-        return nullptr;
-    }
-    halo->setPosition(bodyPosition(body).x, bodyPosition(body).y);
-    halo->setScale(scale);
-    halo->setOpacity(150);
-    halo->setCameraMask(getCameraMask());
-    halo->runAction(pulse());
-    halo->runAction(
-        engine::RepeatForever::create(engine::RotateBy::create(halo_turn_seconds, 90.0f)));
-    addChild(halo);
-    reading_.nodes->push_back(halo);
-    return halo;
 }
 
 engine::Sprite* ObstaclesHandler::createCatapultSprite(b2Body* body, const engine::Vec2& position,

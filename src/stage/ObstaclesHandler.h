@@ -116,10 +116,6 @@ private:
     static void removeNode(engine::Node* node);
     bool isLeftBehind(const RideOnPlacement& placement) const;
 
-    engine::Node* addModel(const std::string& file, float scale, b2Body* body, float turnSeconds,
-                           const engine::Vec3& turn);
-    engine::Sprite* addHalo(b2Body* body, float scale);
-
     // ObstacleReader: one body at a time, into the reading_ fields.
     void beginBody(b2Body* body) override;
     void onImage(b2Body* body, const std::string& key) override;

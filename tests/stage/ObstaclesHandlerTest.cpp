@@ -30,6 +30,8 @@
 #include "rules/GameState.h"
 #include "stage/ObstaclesHandler.h"
 #include "stage/ObstaclesLoader.h"
+#include "stage/PooledSprite.h"
+#include "stage/PooledSprite3D.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
@@ -288,6 +290,8 @@ TEST_F(ObstaclesHandlerTest, EveryLibrarySceneIsPlacedWithoutALogLine) {
         EXPECT_EQ(world_->GetBodyCount(), baseBodies_);
         EXPECT_EQ(handler_->getChildrenCount(), 0u);
         EXPECT_TRUE(log.lines().empty());
+        // The popped pick-ups give their pool slots back when the frame lets them go.
+        frames(1);
     }
     EXPECT_GT(placedBodies, 77);
 }
@@ -443,6 +447,38 @@ TEST_F(ObstaclesHandlerTest, AChestOnlyWhileTheRunsTreasureIsDue) {
     nodes.clear();
     loader = readScene(chest, nodes, bodies);
     EXPECT_EQ(gameobjects::GameObject::fromBody(loader->getBodies().front()), nullptr);
+}
+
+TEST_F(ObstaclesHandlerTest, TheScenesPickUpsComeFromTheCollectiblesPools) {
+    state_ = std::make_shared<tavelorn::GameState>(100.0f);
+    state_->randomizeTreasure();
+    state_->setDistance(6000.0f);
+    ASSERT_TRUE(state_->shouldSpawnTreasure());
+    handler_->removeFromParent();
+    handler_ = ObstaclesHandler::createWithWorld(world_.get(), &hero_, state_, &library());
+    scene_->addChild(handler_);
+    const size_t models = tavelorn::PooledSprite3D::Pool::inUse();
+    const size_t halos = tavelorn::PooledSprite::Pool::inUse();
+    std::vector<engine::Node*> nodes;
+    std::vector<b2Body*> bodies;
+    readScene(R"({"body": [
+      {"name": "c", "type": 0, "customProperties": [{"name": "obstacle_type", "string": "collectible"}]},
+      {"name": "s", "type": 0, "customProperties": [{"name": "obstacle_type", "string": "strength"}]},
+      {"name": "t", "type": 0, "customProperties": [{"name": "obstacle_type", "string": "treasure"}]}
+    ]})",
+              nodes, bodies);
+    ASSERT_EQ(nodes.size(), 5u) << "coin, halo and hand, halo and chest";
+    EXPECT_EQ(tavelorn::PooledSprite3D::Pool::inUse(), models + 2) << "the coin and the hand";
+    EXPECT_EQ(tavelorn::PooledSprite::Pool::inUse(), halos + 2) << "the hand's and chest's halos";
+    for (engine::Node* node : nodes) {
+        if (auto* model = dynamic_cast<engine::Sprite3D*>(node)) {
+            EXPECT_TRUE(model->isForce2DQueue()) << "drawn among the scene's sprites";
+        }
+        node->removeFromParent();
+    }
+    frames(1);
+    EXPECT_EQ(tavelorn::PooledSprite3D::Pool::inUse(), models);
+    EXPECT_EQ(tavelorn::PooledSprite::Pool::inUse(), halos);
 }
 
 TEST_F(ObstaclesHandlerTest, HideSwitchesSpritesAndModelsApart) {
