@@ -11,6 +11,23 @@ Item::Item(ItemType itemType, ItemQuality itemQuality, std::string itemName, boo
       itemName_(std::move(itemName)), equipped_(equipped), owned_(owned), itemLevel_(itemLevel),
       price_(price), sellPrice_(sellPriceFor(price)), weight_(weight) {}
 
+std::shared_ptr<Item> Item::clone() const {
+    auto copy = std::make_shared<Item>();
+    std::lock_guard lock(mutex_);
+    copy->itemType_ = itemType_;
+    copy->itemQuality_ = itemQuality_;
+    copy->imageName_ = imageName_;
+    copy->itemName_ = itemName_;
+    copy->equipped_ = equipped_;
+    copy->owned_ = owned_;
+    copy->itemLevel_ = itemLevel_;
+    copy->price_ = price_;
+    copy->sellPrice_ = sellPrice_;
+    copy->weight_ = weight_;
+    copy->properties_ = properties_;
+    return copy;
+}
+
 int Item::sellPriceFor(int price) {
     // Integer arithmetic: a float 0.3 would round some prices one thunder down.
     return static_cast<int>(static_cast<int64_t>(price) * 3 / 10);

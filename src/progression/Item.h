@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ public:
 
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
+
+    /// A new item with the same fields, read under one lock: a consistent copy to save on
+    /// another thread while this one changes.
+    std::shared_ptr<Item> clone() const;
 
     ItemType getItemType() const;
     ItemQuality getItemQuality() const;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/shared/PreferenceKeys.h"
+#include "engine/base/log/Log.h"
 #include "platform/Analytics.h"
 #include "progression/Prefs.h"
 
@@ -55,23 +56,35 @@ void Player::load() {
     addStatsLocked();
 }
 
-void Player::save() {
-    std::lock_guard saveLock(saveMutex_);
-    std::vector<std::shared_ptr<items::Item>> owned;
-    int money = 0;
-    float highscore = 0.0f;
-    int totalItems = 0;
-    {
-        std::lock_guard lock(mutex_);
-        owned = ownedItems_;
-        money = money_;
-        highscore = highscore_;
-        totalItems = totalItems_;
+Player::SavedState Player::savedState() const {
+    SavedState state;
+    std::lock_guard lock(mutex_);
+    state.serial = ++nextSerial_;
+    state.ownedItems.reserve(ownedItems_.size());
+    for (const auto& item : ownedItems_) {
+        state.ownedItems.push_back(item->clone());
     }
-    prefs_.saveOwnedItems(owned);
-    prefs_.saveData(key_money, money);
-    prefs_.saveData(key_highscore, highscore);
-    prefs_.saveData(key_total_items, totalItems);
+    state.money = money_;
+    state.highscore = highscore_;
+    state.totalItems = totalItems_;
+    return state;
+}
+
+void Player::save() {
+    save(savedState());
+}
+
+void Player::save(const SavedState& state) {
+    std::lock_guard saveLock(saveMutex_);
+    if (state.serial < writtenSerial_) {
+        engine::log("Player: a save of an older profile is dropped; a newer one is on disk");
+        return;
+    }
+    writtenSerial_ = state.serial;
+    prefs_.saveOwnedItems(state.ownedItems);
+    prefs_.saveData(key_money, state.money);
+    prefs_.saveData(key_highscore, state.highscore);
+    prefs_.saveData(key_total_items, state.totalItems);
     prefs_.flush();
 }
 

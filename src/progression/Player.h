@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,8 +31,23 @@ public:
 
     /// Replaces the profile with the stored one (first launch: empty, base attributes).
     void load();
+    /// What save() writes, taken at one moment with the items copied, so that it can be
+    /// written on another thread while the profile goes on changing.
+    struct SavedState {
+        std::vector<std::shared_ptr<items::Item>> ownedItems;
+        int money = 0;
+        float highscore = 0.0f;
+        int totalItems = 0;
+        // Order of taking: a state older than one already written is not written.
+        uint64_t serial = 0;
+    };
+    SavedState savedState() const;
+
     /// Stores items, money, highscore and the item counter, then flushes.
     void save();
+    /// The same for a state taken earlier. A state taken before the last one written is dropped
+    /// (logged): a late save from another thread never undoes a newer one.
+    void save(const SavedState& state);
 
     /// The attributes for the next run. A new object replaces it whenever the equipment changes;
     /// holders of the old pointer keep the old values.
@@ -84,6 +101,8 @@ private:
     mutable std::mutex mutex_;
     // Serialises whole saves, so that two saves cannot interleave their writes.
     std::mutex saveMutex_;
+    uint64_t writtenSerial_ = 0;
+    mutable std::atomic<uint64_t> nextSerial_{0};
     std::vector<std::shared_ptr<items::Item>> ownedItems_;
     std::vector<std::shared_ptr<items::Item>> equippedItems_;
     std::shared_ptr<HeroStats> heroStats_;

@@ -50,6 +50,9 @@ void Store::shutdown() {
     if (requestThread_.joinable()) {
         requestThread_.join();
     }
+    if (saveThread_.joinable()) {
+        saveThread_.join();
+    }
 }
 
 bool Store::init() {
@@ -66,18 +69,53 @@ void Store::load() {
     items_ = std::move(items);
 }
 
-void Store::save() {
-    std::lock_guard saveLock(saveMutex_);
-    int restockTime = 0;
-    std::vector<std::shared_ptr<items::Item>> items;
-    {
-        std::lock_guard lock(mutex_);
-        restockTime = restockTime_;
-        items = items_;
+Store::SavedState Store::savedState() const {
+    SavedState state;
+    std::lock_guard lock(mutex_);
+    state.serial = ++nextSerial_;
+    state.restockTime = restockTime_;
+    state.items.reserve(items_.size());
+    for (const auto& item : items_) {
+        state.items.push_back(item->clone());
     }
-    prefs_.saveTimestamp(restockTime);
-    prefs_.saveShopItems(items);
+    return state;
+}
+
+void Store::save() {
+    save(savedState());
+}
+
+void Store::save(const SavedState& state) {
+    std::lock_guard saveLock(saveMutex_);
+    if (state.serial < writtenSerial_) {
+        engine::log("Store: a save of an older stock is dropped; a newer one is on disk");
+        return;
+    }
+    writtenSerial_ = state.serial;
+    prefs_.saveTimestamp(state.restockTime);
+    prefs_.saveShopItems(state.items);
     prefs_.flush();
+}
+
+void Store::saveInBackground(std::function<void()> andThen) {
+    SavedState state = savedState();
+    std::lock_guard lock(threadMutex_);
+    if (saveThread_.joinable()) {
+        saveThread_.join();
+    }
+    saveThread_ = std::thread([this, state = std::move(state), andThen = std::move(andThen)] {
+        save(state);
+        if (andThen) {
+            andThen();
+        }
+    });
+}
+
+void Store::waitForSave() {
+    std::lock_guard lock(threadMutex_);
+    if (saveThread_.joinable()) {
+        saveThread_.join();
+    }
 }
 
 void Store::requestTime() {

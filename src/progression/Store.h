@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,8 +49,27 @@ public:
     bool init();
     /// Reads the saved restock time and stock.
     void load();
+    /// What save() writes, taken at one moment with the items copied.
+    struct SavedState {
+        int restockTime = 0;
+        std::vector<std::shared_ptr<items::Item>> items;
+        // Order of taking: a state older than one already written is not written.
+        uint64_t serial = 0;
+    };
+    SavedState savedState() const;
+
     /// Stores the restock time and the stock, then flushes.
     void save();
+    /// The same for a state taken earlier; one taken before the last one written is dropped
+    /// (logged).
+    void save(const SavedState& state);
+    /// Takes the store's state now and writes it on a save thread of the store's own, then runs
+    /// `andThen` there (the player's save of a state taken by the caller just as now), so that
+    /// the caller does not wait for the writes. A save still running is waited for first.
+    /// shutdown() waits for it.
+    void saveInBackground(std::function<void()> andThen = {});
+    /// Waits for a save started by saveInBackground.
+    void waitForSave();
     /// Starts a time request on its own thread, unless one is still running; the answer goes to
     /// onServerTime on the main thread.
     void requestTime();
@@ -57,8 +77,8 @@ public:
     void start();
     /// Stops the ticker and waits for it (it stops at once).
     void stop();
-    /// Stops the ticker and waits for a running time request, so that no thread of the shop
-    /// outlives the process's static objects. At exit; the destructor does the same.
+    /// Stops the ticker and waits for a running time request and save, so that no thread of the
+    /// shop outlives the process's static objects. At exit; the destructor does the same.
     void shutdown();
 
     /// Renews the stock: the next restock two hours of server time ahead, a notification for
@@ -107,6 +127,8 @@ private:
 
     // Serialises whole saves, so that two saves cannot interleave their writes.
     std::mutex saveMutex_;
+    uint64_t writtenSerial_ = 0;
+    mutable std::atomic<uint64_t> nextSerial_{0};
     // Guards the two thread objects.
     std::mutex threadMutex_;
     std::atomic<bool> running_{false};
@@ -114,6 +136,7 @@ private:
     std::thread ticker_;
     std::atomic<bool> requestRunning_{false};
     std::thread requestThread_;
+    std::thread saveThread_;
 };
 
 } // namespace tavelorn
