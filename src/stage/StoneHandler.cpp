@@ -196,9 +196,13 @@ void StoneHandler::onEventReceived(engine::EventCustom* event) {
         tutorial_ = true;
         return;
     case events::TutorialEndedEvent::CODE:
-        paused_ = false;
-        tutorial_ = false;
-        startRolling();
+        // Only the end of a tutorial that took the boulder over lets it go: an end without
+        // a start (a run that skips the tutorial) must leave it to the opening pushes.
+        if (tutorial_) {
+            paused_ = false;
+            tutorial_ = false;
+            startRolling();
+        }
         return;
     case events::SaveLifeEvent::CODE:
         crashCount_ = 0;

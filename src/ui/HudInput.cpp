@@ -96,8 +96,13 @@ bool HudInput::touchBegan(Source source, engine::Vec2 at) {
         if (tutorialActive_ && onTutorialTouchBeforeStart) {
             onTutorialTouchBeforeStart();
         }
+        // A push on the boulder, not a gesture; the touch is still claimed, so that its end
+        // releases the press (otherwise the first flight would turn him as if held).
+        current_ = source;
+        tapPending_ = false;
+        swiped_ = true;
         delegate_->rotate(true);
-        return false;
+        return true;
     }
     if (hintShown_) {
         if (onHintDismissed) {

@@ -22,8 +22,8 @@ class HudDelegate;
 /// become HudDelegate calls.
 ///
 /// - Every touch the HUD accepts calls rotate(true) when it goes down and rotate(false) when
-///   it goes up or is cancelled; before the run starts a touch only calls rotate(true) (a push
-///   on the boulder).
+///   it goes up or is cancelled; before the run starts a touch is a push on the boulder: it
+///   neither taps nor swipes, but its end still calls rotate(false).
 /// - A touch that has moved no more than 40 points taps when it is lifted or has been held
 ///   for more than 0.1 s, whichever comes first: slide() on the left half of the window, jump()
 ///   on the right half.

@@ -81,6 +81,22 @@ TEST_F(StoneHandlerTest, TheTutorialHoldsTheStartAndItsEndRampsFromZero) {
     EXPECT_EQ(stone_->getSpeed(), base_speed);
 }
 
+// A run that skips the tutorial still hears its end (the run's scene posts it at once): the
+// boulder must wait for the opening pushes all the same.
+TEST_F(StoneHandlerTest, ATutorialEndWithoutItsStartLeavesTheBoulderToThePushes) {
+    layFlatGround();
+    const engine::Vec2 start = stone_->getStone()->getPosition();
+    postGameEvent(events::TutorialEndedEvent());
+    frames(framesFor(3.0f));
+    EXPECT_TRUE(stone_->isStonePaused());
+    EXPECT_EQ(stone_->getSpeed(), 0.0f);
+    EXPECT_EQ(stone_->getStone()->getPosition(), start);
+
+    postGameEvent(events::GameStartedEvent());
+    frames(framesFor(2.0f + 5.1f));
+    EXPECT_EQ(stone_->getSpeed(), base_speed);
+}
+
 TEST_F(StoneHandlerTest, ATutorialStartedDuringTheDelayKeepsTheBoulderStill) {
     layFlatGround();
     postGameEvent(events::GameStartedEvent());

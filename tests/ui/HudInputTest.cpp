@@ -238,10 +238,14 @@ TEST_F(HudInputTest, RunAndTutorialStateFilterTouches) {
          [](HudInput& in) { in.setTouchBlocked(true); },
          rightTap,
          {}},
-        {"before the start a touch only pushes",
+        {"before the start a touch only pushes, and its end releases the press",
          [](HudInput& in) { in.setRunStarted(false); },
          rightTap,
-         {"press"}},
+         {"press", "release"}},
+        {"before the start a swipe only pushes",
+         [](HudInput& in) { in.setRunStarted(false); },
+         swipeRight,
+         {"press", "release"}},
         {"with input disabled a touch does nothing",
          [](HudInput& in) { in.setInputEnabled(false); },
          rightTap,
@@ -281,6 +285,17 @@ TEST_F(HudInputTest, RunAndTutorialStateFilterTouches) {
     }
 }
 
+TEST_F(HudInputTest, APushHeldIntoTheRunIsReleasedWhenLiftedAndDoesNotTap) {
+    input_->setRunStarted(false);
+    testsupport::Finger finger;
+    finger.down(1000, 360);
+    input_->setRunStarted(true);
+    tick(20);
+    finger.move(1100, 360);
+    finger.up();
+    EXPECT_EQ(delegate_.calls, (Calls{"press", "release"}));
+}
+
 TEST_F(HudInputTest, TouchesBeforeTheStartOrOnAHintCallTheHud) {
     int tutorialTouches = 0;
     int dismissed = 0;
@@ -296,7 +311,7 @@ TEST_F(HudInputTest, TouchesBeforeTheStartOrOnAHintCallTheHud) {
     input_->setHintShown(true);
     play({down(1000, 360), up()});
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(delegate_.calls, (Calls{"press", "press"}));
+    EXPECT_EQ(delegate_.calls, (Calls{"press", "release", "press", "release"}));
 }
 
 struct KeyCase {
@@ -354,7 +369,7 @@ TEST_F(HudInputTest, RepeatedPressOfAHeldKeyIsOneGesture) {
 TEST_F(HudInputTest, KeysFollowTheTouchRules) {
     input_->setRunStarted(false);
     tapKey(KeyCode::KEY_SPACE);
-    EXPECT_EQ(delegate_.calls, (Calls{"press"})) << "a push, no release, as for a finger";
+    EXPECT_EQ(delegate_.calls, (Calls{"press", "release"})) << "a push, as for a finger";
     delegate_.calls.clear();
     input_->setRunStarted(true);
     input_->setTouchBlocked(true);

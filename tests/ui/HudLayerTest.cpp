@@ -65,7 +65,7 @@ TEST_F(HudLayerTest, TouchesPushTheBoulderUntilTheRunStartsThenPlay) {
     ASSERT_NE(makeHud(false), nullptr);
     testsupport::Finger().tap(1000, 360);
     frames(1);
-    EXPECT_EQ(delegate_.calls, Calls{"press"});
+    EXPECT_EQ(delegate_.calls, (Calls{"press", "release"}));
 
     delegate_.calls.clear();
     events::postGameEvent(events::GameStartedEvent());
