@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/math/FloatChars.h"
+
 namespace engine {
 namespace {
 
@@ -21,7 +23,7 @@ bool parseNumber(const std::string& text, double& out) {
     if (begin < end && *begin == '+') {
         ++begin;
     }
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = FloatChars::fromChars(begin, end, out);
     return ec == std::errc() && ptr != begin && std::isfinite(out);
 }
 
@@ -93,7 +95,8 @@ std::string PlistValue::asString() const {
         return std::to_string(std::get<int64_t>(value_));
     case Type::REAL: {
         char buffer[32];
-        auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), std::get<double>(value_));
+        auto [ptr, ec] =
+            FloatChars::toChars(buffer, buffer + sizeof(buffer), std::get<double>(value_));
         return ec == std::errc() ? std::string(buffer, ptr) : std::string();
     }
     default:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/log/Log.h"
+#include "engine/base/math/FloatChars.h"
 #include "engine/base/storage/FileUtils.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ struct Reader {
         if (begin < end && *begin == '+') {
             ++begin;
         }
-        auto [ptr, ec] = std::from_chars(begin, end, out);
+        auto [ptr, ec] = FloatChars::fromChars(begin, end, out);
         return ec == std::errc() && ptr == end && ptr != begin && std::isfinite(out);
     }
 
@@ -177,7 +178,7 @@ std::optional<std::pair<float, float>> parsePair(std::string_view& text) {
             text.remove_prefix(1);
         }
         float value = 0.0f;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [ptr, ec] = FloatChars::fromChars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || ptr == text.data() || !std::isfinite(value)) {
             return std::nullopt;
         }
