@@ -485,11 +485,7 @@ void Hero::onGroundContact(bool grounded) {
         navigation_->changeState<FlyState>();
         return;
     }
-    const float relative = rotation_ - groundAngle_;
-    if (navigationType() == FlyState::CODE && relative > 90.0f && relative < 270.0f) {
-        // Landed on his head.
-        crash(true);
-    }
+    checkAngle();
     if (navigationType() != RunState::CODE) {
         if (maxFlightHeight_ > roll_height) {
             navigation_->changeState<RollState>();
@@ -502,6 +498,18 @@ void Hero::onGroundContact(bool grounded) {
         abilities_->forceState<SprintState>();
     }
     maxFlightHeight_ = 0.0f;
+}
+
+bool Hero::checkAngle() {
+    if (navigationType() != FlyState::CODE) {
+        return false;
+    }
+    const float relative = rotation_ - groundAngle_;
+    if (relative <= 90.0f || relative >= 270.0f) {
+        return false;
+    }
+    crash(true);
+    return true;
 }
 
 void Hero::updateAdrenaline() {

@@ -93,7 +93,7 @@ public:
     void onMove();
     void onSprint();
     void onDoubleJump();
-    void onCatapultLaunch();
+    void onCatapultLaunch() override;
     void onAttach(AttachableObject* object);
     void onDetach(AttachableObject* object);
 
@@ -111,6 +111,9 @@ public:
     void dispatchSlideTrick() override;
     void correctForce();
     void dispatchBackflipTrick();
+    /// On landing from a flight: turned between 90 and 270 degrees from the ground under him,
+    /// he lands on his head and crashes. True when he did.
+    bool checkAngle();
 
     // --- Used by the states --------------------------------------------------------------------
     void jump(float forceX, float forceY);

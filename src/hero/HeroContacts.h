@@ -34,6 +34,8 @@ public:
     /// Pushes him through an obstacle at a set speed (while immune).
     virtual void transform() = 0;
     virtual void dispatchSlideTrick() = 0;
+    /// A catapult throws him (it asks for the launch state; a ride-on he is on takes it).
+    virtual void onCatapultLaunch() {}
 };
 
 } // namespace tavelorn

@@ -7,6 +7,7 @@
 
 #include "HeroWorld.h"
 #include "app/events/TrickEvent.h"
+#include "hero/states/CatapultLaunchState.h"
 #include "hero/states/CrashState.h"
 #include "hero/states/FlyState.h"
 #include "hero/states/RollState.h"
@@ -124,6 +125,45 @@ TEST_F(HeroFlightTest, LandingTurnedOverCrashesHim) {
         hero->onGroundContact(true);
         EXPECT_EQ(navigation() == CrashState::CODE, c.crashes);
     }
+}
+
+// The landing check on its own: only a flight ends on his head, and only turned past a right
+// angle either way from the ground.
+TEST_F(HeroFlightTest, CheckAngleCrashesOnlyAFlightTurnedOver) {
+    const struct {
+        bool flying; // else running
+        float rotation;
+        bool crashes;
+    } cases[] = {{true, 45.0f, false},
+                 {true, 90.5f, true},
+                 {true, 200.0f, true},
+                 {true, 300.0f, false},
+                 {false, 180.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.flying << " " << c.rotation);
+        makeHero();
+        startRunning();
+        if (c.flying) {
+            hero->getNavigationStateMachine()->forceState<FlyState>();
+        }
+        hero->onRotationUpdated(c.rotation);
+        hero->onGroundContact(false);
+        if (!c.flying) {
+            hero->getNavigationStateMachine()->forceState<RunState>();
+        }
+        EXPECT_EQ(hero->checkAngle(), c.crashes);
+        EXPECT_EQ(navigation() == CrashState::CODE, c.crashes);
+    }
+}
+
+// A catapult reaches the hero through what the contact rules know of him.
+TEST_F(HeroFlightTest, ACatapultThrowsHimThroughTheContactFace) {
+    makeHero();
+    startRunning();
+    HeroContacts& contacts = *hero;
+    contacts.onCatapultLaunch();
+    EXPECT_EQ(navigation(), CatapultLaunchState::CODE);
+    EXPECT_GT(hero->getBody()->GetLinearVelocity().y, 0.0f);
 }
 
 } // namespace
