@@ -477,6 +477,23 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
     pending_[key] = std::nullopt;
 }
 
+namespace {
+
+std::mutex flushObserverMutex;
+std::function<void()> flushObserverValue;
+
+} // namespace
+
+std::function<void()> KeyValueStore::flushObserver() {
+    const std::lock_guard<std::mutex> lock(flushObserverMutex);
+    return flushObserverValue;
+}
+
+void KeyValueStore::setFlushObserver(std::function<void()> observer) {
+    const std::lock_guard<std::mutex> lock(flushObserverMutex);
+    flushObserverValue = std::move(observer);
+}
+
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (pending_.empty()) {
@@ -535,6 +552,10 @@ bool KeyValueStore::flushLocked() {
         return false;
     }
     pending_.clear();
+    const std::function<void()> observer = flushObserver();
+    if (observer) {
+        observer();
+    }
     return true;
 }
 

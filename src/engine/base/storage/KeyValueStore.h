@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     /// True when the file could only be opened for reading.
     bool isReadOnly() const;
 
+    /// Called after each flush that put writes into a file (not for one with nothing to write,
+    /// nor a failed one), on the flushing thread with the store locked: keep it short. The web
+    /// host copies the file into the browser's storage then. Empty clears it.
+    static void setFlushObserver(std::function<void()> observer);
+
 private:
     enum class Access { ReadWrite, ReadOnly, Immutable };
 
@@ -83,6 +89,7 @@ private:
     void closeLocked();
     void release();
     bool flushLocked();
+    static std::function<void()> flushObserver();
     bool ensureOpenLocked();
     bool execute(const char* sql);
 

@@ -129,6 +129,32 @@ TEST_F(KeyValueStoreTest, AStoreWithoutAFileKeepsValuesUntilItHasOne) {
     EXPECT_EQ(text(other.getDataForKey("a")), "kept");
 }
 
+// The web host copies the file into the browser's storage when told: after each flush that wrote.
+TEST_F(KeyValueStoreTest, TheFlushObserverHearsOfEachFlushThatWrote) {
+    int heard = 0;
+    engine::KeyValueStore::setFlushObserver([&heard] { ++heard; });
+    {
+        engine::KeyValueStore nowhere(folder.file("no/such/folder/tavelorn.db"));
+        nowhere.setDataForKey("a", bytes("1"));
+        EXPECT_FALSE(nowhere.flush());
+        EXPECT_EQ(heard, 0) << "a failed flush";
+    }
+    engine::KeyValueStore store(path);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 0) << "nothing to write";
+    store.setDataForKey("a", bytes("1"));
+    store.deleteValueForKey("b");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 1);
+    store.setDataForKey("a", bytes("2"));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 2);
+    engine::KeyValueStore::setFlushObserver(nullptr);
+    store.setDataForKey("a", bytes("3"));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 2) << "cleared";
+}
+
 TEST_F(KeyValueStoreTest, TheGameStoreOpensLazilyInTheWritableFolder) {
     engine::FileUtils::getInstance().setWritablePath(folder.file("data"));
     auto& store = engine::KeyValueStore::getInstance();
