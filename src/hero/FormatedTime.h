@@ -9,6 +9,8 @@ struct FormatedTime {
     float hours = 0.0f;
     float minutes = 0.0f;
     float seconds = 0.0f;
+    /// The whole duration in seconds, for those who fill it (the shop's countdown).
+    float total = 0.0f;
 };
 
 } // namespace tavelorn

@@ -40,6 +40,27 @@ const std::string& environmentTimeServer() {
     return host;
 }
 
+// A developer's fixed server time, Unix seconds; 0 when none (or not a positive number).
+long environmentServerTime() {
+    static const long time = [] {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the game sets the environment.
+        const char* value = std::getenv("TAVELORN_SERVER_TIME");
+        if (value == nullptr || *value == '\0') {
+            return 0L;
+        }
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(value, &end, 10);
+        if (errno != 0 || end == value || *end != '\0' || parsed <= 0 ||
+            parsed > std::numeric_limits<int32_t>::max()) {
+            engine::log("Network: TAVELORN_SERVER_TIME is not a time in Unix seconds; ignored");
+            return 0L;
+        }
+        return parsed;
+    }();
+    return time;
+}
+
 class Socket {
 public:
     explicit Socket(int fd) : fd_(fd) {}
@@ -174,7 +195,20 @@ void Network::setTimeServer(const std::string& host) {
 }
 
 void Network::requestTime(Callback callback) {
+    if (const long fixed = fixedServerTime(); fixed > 0) {
+        engine::log("Network: server time fixed at %ld (TAVELORN_SERVER_TIME)", fixed);
+        engine::MainThreadQueue::instance().post([callback = std::move(callback), fixed] {
+            if (callback) {
+                callback(NetworkResult::Received, fixed);
+            }
+        });
+        return;
+    }
     requestTime(TimeServer{timeServer()}, std::move(callback));
+}
+
+long Network::fixedServerTime() {
+    return environmentServerTime();
 }
 
 void Network::requestTime(const TimeServer& server, Callback callback) {

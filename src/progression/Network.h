@@ -27,7 +27,8 @@ public:
 
     /// Asks the time server of the setting (timeServer()) for the time, on the calling thread,
     /// and delivers the result to `callback` on the main thread, through the engine's
-    /// main-thread queue, in a later frame.
+    /// main-thread queue, in a later frame. With a fixed server time (fixedServerTime()) no
+    /// server is asked: that time is delivered as received.
     static void requestTime(Callback callback);
     static void requestTime(const TimeServer& server, Callback callback);
 
@@ -75,6 +76,10 @@ public:
     static std::string timeServer();
     /// Overrides the time server (the command line); empty restores the default.
     static void setTimeServer(const std::string& host);
+    /// $TAVELORN_SERVER_TIME, Unix seconds, when it holds a positive number: a developer's
+    /// stand-in for the time server (review pictures of an open shop on a machine without
+    /// network); 0 otherwise.
+    static long fixedServerTime();
 };
 
 } // namespace tavelorn
