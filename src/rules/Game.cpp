@@ -55,7 +55,7 @@ void Game::completeGame() {
         return;
     }
     const std::shared_ptr<GameStats>& stats = getGamePlayStats();
-    player->addMoney(stats->getThunderCollected());
+    player->addMoney(stats->getThundersEarned());
     player->setHighscore(stats->getTotalScore());
     player->save();
     Platform::submitHighscore(player->getHighScore());

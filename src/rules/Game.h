@@ -39,8 +39,8 @@ public:
     void startGame();
 
     /// Closes the run when its end scene is left: new missions are chosen, the run's thunders
-    /// paid to the player, the highscore raised to the run's total if larger, the player saved
-    /// and the highscore submitted to the host.
+    /// and mission rewards paid to the player, the highscore raised to the run's total if
+    /// larger, the player saved and the highscore submitted to the host.
     void completeGame();
 
     std::shared_ptr<Player>& getPlayer() { return player; }

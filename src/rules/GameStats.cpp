@@ -17,4 +17,11 @@ int GameStats::getTotalScore() const {
     return static_cast<int>(std::clamp(total, low, high));
 }
 
+int GameStats::getThundersEarned() const {
+    const int64_t earned = int64_t{thundersCollected} + missionRewards;
+    const int64_t low = std::numeric_limits<int>::min();
+    const int64_t high = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(earned, low, high));
+}
+
 } // namespace tavelorn

@@ -20,6 +20,10 @@ public:
     void setQuestCompleted(int n) { questCompleted += n; }
     /// Adds n.
     void setTreasuresFound(int n) { treasuresFound += n; }
+    /// Assigns: the thunders the run's completed missions pay. They are paid with the run's
+    /// thunders but score nothing, so the total the score sheet showed stays the run's total
+    /// (and so the highscore and what is shared).
+    void setMissionRewards(int n) { missionRewards = n; }
 
     int getThunderCollected() const { return thundersCollected; }
     int getAdrenalineCollected() const { return adrenalineCollected; }
@@ -27,6 +31,10 @@ public:
     int getTrickScore() const { return trickScore; }
     int getQuestCompleted() const { return questCompleted; }
     int getTreasureFounds() const { return treasuresFound; }
+    int getMissionRewards() const { return missionRewards; }
+    /// What the run pays into the player's money: thunders collected plus mission rewards,
+    /// clamped to the int range.
+    int getThundersEarned() const;
 
     /// distance + tricks + 20 per thunder + 50 per adrenaline + 2000 per mission + 5000 per
     /// chest. A total beyond the int range is clamped to it.
@@ -39,6 +47,7 @@ private:
     int trickScore = 0;
     int questCompleted = 0;
     int treasuresFound = 0;
+    int missionRewards = 0;
 };
 
 } // namespace tavelorn

@@ -60,5 +60,19 @@ TEST(GameStats, HugeTotalsClampInsteadOfWrapping) {
     EXPECT_EQ(negative.getTotalScore(), std::numeric_limits<int>::min());
 }
 
+// Mission rewards are paid with the run's thunders, but the total the score sheet showed before
+// they were known stays the total.
+TEST(GameStats, MissionRewardsArePaidButScoreNothing) {
+    GameStats stats;
+    stats.setThundersCollected(10);
+    stats.setDistanceTraveled(1234);
+    const int shown = stats.getTotalScore();
+    stats.setMissionRewards(800);
+    EXPECT_EQ(stats.getTotalScore(), shown);
+    EXPECT_EQ(stats.getThundersEarned(), 810);
+    stats.setMissionRewards(std::numeric_limits<int>::max());
+    EXPECT_EQ(stats.getThundersEarned(), std::numeric_limits<int>::max());
+}
+
 } // namespace
 } // namespace tavelorn

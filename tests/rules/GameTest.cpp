@@ -170,5 +170,20 @@ TEST_F(GameTest, CompleteGamePaysKeepsTheBestScoreSavesAndSubmits) {
     EXPECT_EQ(host->calls.back(), "sumbitHighscore(1000)");
 }
 
+TEST_F(GameTest, CompleteGamePaysMissionRewardsAndKeepsTheTotalShownAsHighscore) {
+    game->startGame();
+    auto stats = game->getGamePlayStats();
+    stats->setThundersCollected(30);
+    stats->setDistanceTraveled(400);
+    const int shown = stats->getTotalScore();
+    stats->setMissionRewards(800);
+
+    game->completeGame();
+
+    EXPECT_EQ(player->getMoney(), 830);
+    EXPECT_EQ(player->getHighScore(), shown);
+    EXPECT_EQ(host->calls.back(), "sumbitHighscore(" + std::to_string(shown) + ")");
+}
+
 } // namespace
 } // namespace tavelorn
