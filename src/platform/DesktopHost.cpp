@@ -222,7 +222,9 @@ void DesktopHost::dispatch(const HostMethod& method, const std::vector<HostArgum
 
 void DesktopHost::showRewardVideo() {
     if (!rewardVideoAvailable()) {
+        // The run waits for an answer: without one it would stay paused for ever.
         engine::log("Host: no rewarded video available");
+        engine::MainThreadQueue::instance().post([] { Platform::onVideoFailed(); });
         return;
     }
     VideoPresenter presenter;
@@ -237,6 +239,7 @@ void DesktopHost::showRewardVideo() {
         }
         if (!watched) {
             engine::log("Host: rewarded video skipped");
+            engine::MainThreadQueue::instance().post([] { Platform::onVideoFailed(); });
             return;
         }
         // A phone host calls back on the engine's thread; so does this one.

@@ -17,7 +17,9 @@ namespace tavelorn::platform {
 /// - a rewarded video is available unless the setting says otherwise (rewardVideoAvailable); it
 ///   is shown by the presenter (an overlay of the interface; by default it completes at once) and
 ///   a video watched to the end completes, on the main thread, through the same native callback
-///   a phone host calls;
+///   a phone host calls; one skipped, or asked for while none is available, posts a
+///   RewardAdEvent without success on the main thread (Platform::onVideoFailed), so that the
+///   run never waits for an answer that does not come;
 /// - highscores go to a local leaderboard file, "leaderboard.json" in the data folder;
 /// - a share writes what is shared (the text, or the item picture "item.png" of the data folder)
 ///   into "shared/" of the data folder and logs the file;

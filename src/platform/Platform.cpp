@@ -113,6 +113,10 @@ void Platform::onVideoCompleted() {
     events::postGameEvent(events::RewardAdEvent(true));
 }
 
+void Platform::onVideoFailed() {
+    events::postGameEvent(events::RewardAdEvent(false));
+}
+
 } // namespace tavelorn
 
 extern "C" void Java_com_copperleaf_tavelorn_platform_Platform_onRewardVideoCompleted(void*,

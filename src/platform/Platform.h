@@ -45,6 +45,9 @@ public:
     /// A rewarded video was watched to the end: posts RewardAdEvent with success true on
     /// "game_event". Main thread only.
     static void onVideoCompleted();
+    /// A rewarded video was skipped or could not be shown: posts RewardAdEvent with success
+    /// false, so that the run goes on to its end instead of waiting. Main thread only.
+    static void onVideoFailed();
 
     /// No screen recorder on this platform: false, false, and the others do nothing.
     static bool isScreenRecordingAvailable() { return false; }

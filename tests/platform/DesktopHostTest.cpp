@@ -90,11 +90,12 @@ TEST_F(DesktopHostTest, AWatchedVideoCompletesOnTheMainThreadLikeAPhoneHost) {
 
 TEST_F(DesktopHostTest, ThePresenterDecidesWhetherTheVideoWasWatched) {
     const std::pair<std::vector<bool>, std::vector<bool>> cases[] = {
-        // Skipped: no callback at all, as on a phone.
-        {{false}, {}},
+        // Skipped: the run hears that no reward comes, or it would stay paused for ever.
+        {{false}, {false}},
         {{true}, {true}},
-        // A presenter that answers twice completes once.
+        // A presenter that answers twice answers once, with its first answer.
         {{true, true}, {true}},
+        {{false, true}, {false}},
     };
     for (const auto& [answers, expected] : cases) {
         rewards.clear();
@@ -115,7 +116,7 @@ TEST_F(DesktopHostTest, TheSettingCanMakeTheVideoUnavailable) {
     EXPECT_EQ(host.callBool(m::has_reward_ads, {}), false);
     host.callVoid(m::show_reward_ads, {});
     engine::MainThreadQueue::instance().drain();
-    EXPECT_TRUE(rewards.empty());
+    EXPECT_EQ(rewards, std::vector<bool>{false}) << "a video that cannot play reports no reward";
     EXPECT_TRUE(log.contains("no rewarded video available"));
 }
 

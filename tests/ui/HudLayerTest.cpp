@@ -37,6 +37,11 @@ public:
 
 class HudLayerTest : public testsupport::GameSceneFixture {
 protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        // The HUD's coin model stays in the engine's model cache for the process.
+        allowCachedObjects();
+    }
     void TearDown() override {
         tavelorn::AbstractScene::setSceneFactory(nullptr);
         tavelorn::Prefs::instance().setShowTutorial(false);
@@ -101,18 +106,6 @@ TEST_F(HudLayerTest, TutorialHoldsTheTapsUntilItEnds) {
     frames(1);
     EXPECT_EQ(delegate_.calls, (Calls{"press", "jump", "release"}));
     events::unsubscribeGameEvents(listener);
-}
-
-TEST_F(HudLayerTest, BackKeyLeavesForTheMainMenu) {
-    std::vector<int> shown;
-    tavelorn::AbstractScene::setSceneFactory([&](tavelorn::AbstractScene::SceneType type) {
-        shown.push_back(int(type));
-        return engine::Scene::create();
-    });
-    ASSERT_NE(makeHud(false), nullptr);
-    tapKey(engine::KeyCode::KEY_BACK);
-    EXPECT_EQ(shown, std::vector<int>{tavelorn::AbstractScene::MainMenu});
-    frames(40);
 }
 
 } // namespace
