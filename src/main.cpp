@@ -1,4 +1,7 @@
 // The desktop entry point: reads the command line and starts the game in a window or headless.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +12,7 @@
 #include "app/LoadingScene.h"
 #include "app/SceneTable.h"
 #include "app/shared/AssetFolders.h"
+#include "autoplay/SessionDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
@@ -42,15 +46,24 @@ engine::PlatformOptions platformOptions(const tavelorn::LaunchOptions& options) 
     platform.frames = options.frames.value_or(options.headless ? default_headless_frames : -1);
     platform.screenshotFile = options.screenshotFile;
     platform.screenshotFrame = options.screenshotFrame;
+    platform.recordFile = options.recordFile;
+    platform.replayFile = options.replayFile;
     for (const tavelorn::LaunchOptions::Tap& tap : options.taps) {
         platform.taps.push_back({static_cast<float>(tap.x), static_cast<float>(tap.y), tap.frame});
     }
     return platform;
 }
 
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // kilobytes on Linux
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv, argv + argc);
     std::string error;
     auto options = tavelorn::LaunchOptions::parse(args, error);
@@ -87,16 +100,27 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         tavelorn::AppDelegate app;
-        const auto platform = platformOptions(*options);
+        tavelorn::SessionDriver session(nullptr, options->hashTraceFile);
+        if (!session.isReady()) {
+            return 2;
+        }
+        auto platform = platformOptions(*options);
+        platform.frameInput = &session;
         status = options->headless ? engine::HeadlessPlatform::run(app, platform)
                                    : engine::SdlPlatform::run(app, platform);
+        session.finish();
         if (options->headless) {
             auto* director = engine::Director::getInstance();
             const std::string scene = tavelorn::SceneTable::nameOf(director->getRunningScene());
-            std::printf("{\"frames\":%u,\"seed\":%s,\"scene\":\"%s\",\"status\":%d}\n",
+            const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - started)
+                                    .count();
+            std::printf("{\"frames\":%u,\"seed\":%s,\"scene\":\"%s\",\"status\":%d,"
+                        "\"hash\":\"%s\",\"wallMs\":%lld,\"peakRssKb\":%ld}\n",
                         director->getTotalFrames(),
                         options->seed ? std::to_string(*options->seed).c_str() : "null",
-                        scene.c_str(), status);
+                        scene.c_str(), status, session.getSessionHashText().c_str(),
+                        static_cast<long long>(wallMs), peakRssKb());
         }
         engine::Director::getInstance()->reset();
     }

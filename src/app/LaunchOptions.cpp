@@ -122,6 +122,18 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             if (!value(options.timeServer)) {
                 return std::nullopt;
             }
+        } else if (arg == "--record") {
+            if (!value(options.recordFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--replay") {
+            if (!value(options.replayFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--hash-trace") {
+            if (!value(options.hashTraceFile)) {
+                return std::nullopt;
+            }
         } else if (arg == "--start-scene") {
             if (!value(options.startScene)) {
                 return std::nullopt;
@@ -186,6 +198,9 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --tap X,Y@FRAME     headless: tap window pixel X,Y (from the top left) at frame\n"
            "                      FRAME, lifting at the next; may be repeated (scripted runs)\n"
            "  --physics-overlay   draw the physics bodies and joints over the run\n"
+           "  --record FILE       write the session's touches and keys to FILE, frame-stamped\n"
+           "  --replay FILE       play a recording back as the session's input\n"
+           "  --hash-trace FILE   write the state hash of every frame to FILE\n"
            "  --help              this text\n";
 }
 

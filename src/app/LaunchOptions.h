@@ -34,6 +34,12 @@ struct LaunchOptions {
         long frame = 0;
     };
     std::vector<Tap> taps;
+    /// --record FILE: the session's touches and keys, frame-stamped.
+    std::string recordFile;
+    /// --replay FILE: a recording played back as the session's input.
+    std::string replayFile;
+    /// --hash-trace FILE: the state hash of every frame, one "FRAME HASH" line each.
+    std::string hashTraceFile;
 
     /// Parses argv (argv[0] is the program). On a bad option returns nothing and sets error
     /// to a one-line explanation.

@@ -7,6 +7,7 @@
 #include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
 #include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/headless/InputSession.h"
 #include "engine/platform/headless/TouchInput.h"
 #include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
@@ -91,6 +92,10 @@ int HeadlessPlatform::run(Application& application, const PlatformOptions& optio
     }
     int result = 0;
     TouchInput touches;
+    InputSession input;
+    if (!input.open(options, touches)) {
+        return 1;
+    }
     const unsigned startFrame = director->getTotalFrames();
     for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         if (director->hasEnded()) {
@@ -101,6 +106,7 @@ int HeadlessPlatform::run(Application& application, const PlatformOptions& optio
             break;
         }
         feedTaps(options.taps, frame, touches);
+        input.beforeFrame(touches);
         director->mainLoop();
         if (!options.screenshotFile.empty() &&
             static_cast<long>(director->getTotalFrames() - startFrame) == options.screenshotFrame) {

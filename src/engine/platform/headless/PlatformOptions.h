@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class FrameInput;
+
 /// How a platform runner runs the application. Plain data, filled from the command line.
 struct PlatformOptions {
     /// The window (or offscreen surface) in pixels.
@@ -33,6 +35,13 @@ struct PlatformOptions {
     };
     /// Headless only: scripted taps, one finger each, for runs that must press a button.
     std::vector<Tap> taps;
+
+    /// Every touch and key of the session is written here, frame-stamped (InputEvent's text).
+    std::string recordFile;
+    /// A recording played back as the session's input.
+    std::string replayFile;
+    /// A built-in player, asked for its input before each frame (not owned).
+    FrameInput* frameInput = nullptr;
 };
 
 } // namespace engine

@@ -24,7 +24,15 @@ int TouchInput::freeId() const {
     }
 }
 
-void TouchInput::dispatch(Phase phase, Touch* touch) {
+void TouchInput::dispatch(Phase phase, int64_t finger, Touch* touch) {
+    if (observer_) {
+        InputEvent seen;
+        seen.kind = static_cast<InputEvent::Kind>(phase);
+        seen.code = finger;
+        seen.x = touch->getLocation().x;
+        seen.y = touch->getLocation().y;
+        observer_(seen);
+    }
     static constexpr EventTouch::EventCode codes[] = {
         EventTouch::EventCode::BEGAN, EventTouch::EventCode::MOVED, EventTouch::EventCode::ENDED,
         EventTouch::EventCode::CANCELLED};
@@ -41,7 +49,7 @@ void TouchInput::touchBegan(int64_t finger, const Vec2& location) {
     Touch* touch = Touch::create();
     touch->setTouchInfo(freeId(), location.x, location.y);
     fingers_.emplace(finger, RefPtr<Touch>(touch));
-    dispatch(Phase::BEGAN, touch);
+    dispatch(Phase::BEGAN, finger, touch);
 }
 
 void TouchInput::touchMoved(int64_t finger, const Vec2& location) {
@@ -54,7 +62,7 @@ void TouchInput::touchMoved(int64_t finger, const Vec2& location) {
         return;
     }
     touch->setTouchInfo(touch->getId(), location.x, location.y);
-    dispatch(Phase::MOVED, touch.get());
+    dispatch(Phase::MOVED, finger, touch.get());
 }
 
 void TouchInput::touchEnded(int64_t finger, const Vec2& location) {
@@ -67,17 +75,26 @@ void TouchInput::touchEnded(int64_t finger, const Vec2& location) {
     if (!(touch->getLocation() == location)) {
         touch->setTouchInfo(touch->getId(), location.x, location.y);
     }
-    dispatch(Phase::ENDED, touch.get());
+    dispatch(Phase::ENDED, finger, touch.get());
+}
+
+void TouchInput::touchCancelled(int64_t finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) {
+        return;
+    }
+    const RefPtr<Touch> touch = it->second;
+    fingers_.erase(it);
+    dispatch(Phase::CANCELLED, finger, touch.get());
 }
 
 void TouchInput::cancelAll() {
-    std::vector<RefPtr<Touch>> touches;
-    for (auto& [finger, touch] : fingers_) {
-        touches.push_back(touch);
+    std::vector<int64_t> fingers;
+    for (const auto& [finger, touch] : fingers_) {
+        fingers.push_back(finger);
     }
-    fingers_.clear();
-    for (const RefPtr<Touch>& touch : touches) {
-        dispatch(Phase::CANCELLED, touch.get());
+    for (int64_t finger : fingers) {
+        touchCancelled(finger);
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/base/events/Touch.h"
 #include "engine/base/math/Vec2.h"
 #include "engine/base/objects/RefPtr.h"
+#include "engine/platform/headless/InputEvent.h"
 
 namespace engine {
 
@@ -28,16 +30,23 @@ public:
     /// Unknown fingers are ignored.
     void touchMoved(int64_t finger, const Vec2& location);
     void touchEnded(int64_t finger, const Vec2& location);
+    /// Unknown fingers are ignored.
+    void touchCancelled(int64_t finger);
     /// Every finger down is cancelled (focus lost).
     void cancelAll();
+
+    /// Sees every touch event as it is dispatched (frame left 0): a recording of the input.
+    using Observer = std::function<void(const InputEvent&)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
     size_t getActiveCount() const { return fingers_.size(); }
 
 private:
     enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
-    void dispatch(Phase phase, Touch* touch);
+    void dispatch(Phase phase, int64_t finger, Touch* touch);
     int freeId() const;
 
     std::map<int64_t, RefPtr<Touch>> fingers_;
+    Observer observer_;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/base/log/Log.h"
 #include "engine/base/scene/Director.h"
 #include "engine/platform/headless/FrameCapture.h"
+#include "engine/platform/headless/InputSession.h"
 #include "engine/platform/headless/TouchInput.h"
 #include "engine/platform/sdl/GameControllerKeys.h"
 #include "engine/platform/sdl/SdlView.h"
@@ -264,18 +265,16 @@ public:
         }
     }
 
+    bool openInput(const PlatformOptions& options) { return input_.open(options, touches_); }
+    void beforeFrame() { input_.beforeFrame(touches_); }
+
     bool shouldQuit() const {
         return quit_ || view_.isEndRequested() || Director::getInstance()->hasEnded();
     }
     bool isInBackground() const { return background_; }
 
 private:
-    static void sendKey(KeyCode code, bool pressed) {
-        if (code != KeyCode::KEY_NONE) {
-            EventKeyboard key(code, pressed);
-            Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
-        }
-    }
+    void sendKey(KeyCode code, bool pressed) { input_.sendKey(code, pressed); }
 
     // Added events carry a device index, removed ones the instance id.
     void openController(int deviceIndex) {
@@ -347,6 +346,7 @@ private:
     SdlView& view_;
     GLDevice& device_;
     TouchInput touches_;
+    InputSession input_;
     GameControllerKeys controllerKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool quit_ = false;
@@ -379,6 +379,9 @@ int SdlPlatform::run(Application& application, const PlatformOptions& options) {
     director->setSceneRenderer(renderer);
     Loop loop(application, window->window(), *view, *gl);
     loop.updateFrameSize();
+    if (!loop.openInput(options)) {
+        return 1;
+    }
     window->markRan();
 
     if (!application.applicationDidFinishLaunching()) {
@@ -409,6 +412,7 @@ int SdlPlatform::run(Application& application, const PlatformOptions& options) {
         if (director->isPaused()) {
             continue; // in the background: nothing runs and nothing is drawn
         }
+        loop.beforeFrame();
         director->mainLoop();
         ++framesRun;
         if (!options.screenshotFile.empty() &&
