@@ -9,8 +9,8 @@
 
 namespace tavelorn {
 
-void CountUp::run(engine::Label* label, float seconds, int from, int to, Format during, Format done,
-                  std::function<void()> then) {
+void CountUp::run(engine::Label* label, float seconds, int from, int to, const Format& during,
+                  Format done, std::function<void()> then) {
     if (label == nullptr || !during) {
         return;
     }
