@@ -206,6 +206,9 @@ void MissionCenter::onEventReceived(engine::EventCustom* event) {
 }
 
 void MissionCenter::updateMissionProgress(MissionEventType event, int amount) {
+    if (tutorialRunning_) {
+        return;
+    }
     // A copy: a receiver of the completion event may change the list.
     const auto missions = missions_;
     for (const auto& mission : missions) {

@@ -59,10 +59,15 @@ public:
     int getDifficulty() const;
     /// The start of a run: resets every active mission.
     void resetMissions();
+    /// While a tutorial runs no event advances a mission: what the tutorial makes the player
+    /// do is taught, not earned, and a mission it completed would have to be taken back.
+    void setTutorialRunning(bool running) { tutorialRunning_ = running; }
+    bool isTutorialRunning() const { return tutorialRunning_; }
 
 private:
     Prefs& prefs_;
     int solvedMissions_ = 0;
+    bool tutorialRunning_ = false;
     std::vector<std::shared_ptr<Mission>> missions_;
     std::shared_ptr<MissionLoader> loader_;
     engine::EventListenerCustom* listener_ = nullptr;

@@ -39,11 +39,13 @@
 #include "modules/SystemWorker.h"
 #include "modules/VectorComponent.h"
 #include "platform/Platform.h"
+#include "progression/MissionCenter.h"
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
 #include "stage/ArchitectureHandler.h"
 #include "stage/BackgroundHandler.h"
+#include "stage/CheckpointsHandler.h"
 #include "stage/CollectiblesHandler.h"
 #include "stage/MeshHandler.h"
 #include "stage/NatureHandler.h"
@@ -51,6 +53,7 @@
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
 #include "stage/StoneHandler.h"
+#include "stage/TutorialHandler.h"
 
 namespace tavelorn {
 
@@ -104,6 +107,8 @@ GameLayer::~GameLayer() {
     contactListener_.reset();
     physicsHandler_.reset();
     worker_.reset();
+    tutorial_.reset();
+    holdMissions(false);
 }
 
 GameLayer* GameLayer::create() {
@@ -207,9 +212,17 @@ bool GameLayer::initNodes() {
         engine::log("GameLayer: no background hills, no run");
         return false;
     }
-    // The checkpoints handler (for the hero) goes on the layer here, once it exists.
+    checkpoints_ = CheckpointsHandler::create(hero_);
+    if (checkpoints_ == nullptr) {
+        engine::log("GameLayer: no checkpoints handler, no run");
+        return false;
+    }
+    addChild(checkpoints_);
     tutorialActive_ = Prefs::instance().showTutorial();
-    // With the tutorial on, its handler for the hero is made here, once it exists.
+    if (tutorialActive_) {
+        tutorial_ = std::make_unique<tutorial::TutorialHandler>(hero_);
+    }
+    holdMissions(tutorialActive_);
 
     push();
     push();
@@ -268,6 +281,12 @@ void GameLayer::initLeafParticles() {
     addChild(leafParticles_, 2);
 }
 
+void GameLayer::holdMissions(bool held) {
+    if (const auto& missions = Game::instance().getMissionCenter()) {
+        missions->setTutorialRunning(held);
+    }
+}
+
 void GameLayer::setTimeScale(float scale) {
     engine::Director::getInstance()->getScheduler()->setTimeScale(scale);
 }
@@ -293,7 +312,9 @@ void GameLayer::update(float dt) {
     contactListener_->update(dt);
     centerCamera(hero_->isRessurected() ? 0.05f : 0.1f);
     updateWorld();
-    // The tutorial handler's update with the hero's x goes here once it exists.
+    if (tutorialActive_ && tutorial_) {
+        tutorial_->update(hero_->getPosition().x);
+    }
 }
 
 void GameLayer::updateWorld() {
@@ -327,8 +348,10 @@ void GameLayer::push() {
     stone_->push(terrain);
     obstacles_->push(terrain);
     collectibles_->push(terrain);
-    // The checkpoints handler takes the segment here.
-    // With the tutorial on, its handler takes its first segment here.
+    checkpoints_->push(terrain);
+    if (tutorialActive_ && tutorial_ && !tutorial_->isInitialized()) {
+        tutorial_->push(terrain);
+    }
 
     if (!heroPlaced_) {
         heroPlaced_ = true;
@@ -366,7 +389,7 @@ void GameLayer::pop() {
     obstacles_->pop();
     collectibles_->pop();
     stone_->pop();
-    // The checkpoints handler pops here once it exists.
+    checkpoints_->pop();
     nearBackground_->pop();
     nearNature_->pop();
     nearArchitecture_->pop();
@@ -508,6 +531,7 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
     }
     case events::TutorialEndedEvent::CODE:
         tutorialActive_ = false;
+        holdMissions(false);
         break;
     case events::SlowMotionEvent::CODE: {
         const auto* slow = static_cast<const events::SlowMotionEvent*>(base);

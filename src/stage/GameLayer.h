@@ -28,8 +28,13 @@ class Scene;
 
 namespace tavelorn {
 
+namespace tutorial {
+class TutorialHandler;
+} // namespace tutorial
+
 class ArchitectureHandler;
 class BackgroundHandler;
+class CheckpointsHandler;
 class CollectiblesHandler;
 class ContactListener;
 class Hero;
@@ -111,6 +116,9 @@ public:
     BackgroundHandler* getNearBackground() const { return nearBackground_; }
     BackgroundHandler* getFarBackground() const { return farBackground_; }
     PhysicsHandler* getPhysicsHandler() const { return physicsHandler_.get(); }
+    CheckpointsHandler* getCheckpoints() const { return checkpoints_; }
+    /// Null unless the run began with the tutorial.
+    tutorial::TutorialHandler* getTutorial() const { return tutorial_.get(); }
     copperleaf::modules::SystemWorker* getWorker() const { return worker_.get(); }
     engine::Camera* getCamera() const { return camera_; }
     engine::ParticleSystem* getLeafParticles() const { return leafParticles_; }
@@ -144,6 +152,8 @@ private:
     void initLeafParticles();
     void endRun();
     void setTimeScale(float scale);
+    /// Missions stand still while the tutorial runs.
+    static void holdMissions(bool held);
 
     engine::Size visibleSize_;
     engine::Vec2 visibleOrigin_;
@@ -168,10 +178,10 @@ private:
 
     engine::Camera* camera_ = nullptr;
     Hero* hero_ = nullptr;
-    // The tutorial handler goes here once it exists (created only while the tutorial shows).
+    std::unique_ptr<tutorial::TutorialHandler> tutorial_;
     std::unique_ptr<copperleaf::modules::SystemWorker> worker_;
     std::unique_ptr<PhysicsHandler> physicsHandler_;
-    // The checkpoints handler goes here once it exists.
+    CheckpointsHandler* checkpoints_ = nullptr;
     MeshHandler* terrain_ = nullptr;
     NatureHandler* foregroundNature_ = nullptr;
     NatureHandler* nearNature_ = nullptr;

@@ -18,6 +18,7 @@
 #include "app/shared/Constants.h"
 #include "app/shared/PreferenceKeys.h"
 #include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerCustom.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/storage/KeyValueStore.h"
@@ -239,6 +240,40 @@ TEST_F(MissionCenterTest, CompletionIsAnnouncedAndCountedButSavedOnlyByTheNextCh
     EXPECT_EQ(prefs.loadData<int>(key_solved_missions, "0"), 0);
     center->chooseMission();
     EXPECT_EQ(prefs.loadData<int>(key_solved_missions, "0"), 2);
+}
+
+TEST_F(MissionCenterTest, WhileATutorialRunsNoMissionAdvancesSoNoneIsCountedTwice) {
+    make(table({mission(1, "thunder", "collect", 0, 2), mission(2, "distance", "reach", 0, 100),
+                mission(3, "score", "collect", 0, 50)}));
+    // The HUD takes back a completion announced during the tutorial.
+    bool tutorial = true;
+    auto* hud = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        game_event, [&](engine::EventCustom* e) {
+            if (const auto* done = events::eventAs<events::QuestCompletedEvent>(e)) {
+                if (tutorial) {
+                    done->mission->completed = false;
+                }
+            }
+        });
+    center->setTutorialRunning(true);
+    for (int i = 0; i < 3; ++i) {
+        events::postGameEvent(events::ThunderCollectedEvent(1, {}));
+    }
+    events::postGameEvent(events::DistanceEvent(150));
+    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(center->getSolvedMissions(), 0);
+    EXPECT_EQ(activeWith(MissionEventType::Thunder)->progress(), 0);
+    EXPECT_EQ(activeWith(MissionEventType::Distance)->progress(), 0);
+
+    tutorial = false;
+    center->setTutorialRunning(false);
+    for (int i = 0; i < 3; ++i) {
+        events::postGameEvent(events::ThunderCollectedEvent(1, {}));
+    }
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(center->getSolvedMissions(), 1);
+    EXPECT_TRUE(completed[0]->completed);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(hud);
 }
 
 TEST_F(MissionCenterTest, RunStartRestartsSingleRunMissionsOnly) {

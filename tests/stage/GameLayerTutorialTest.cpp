@@ -1,0 +1,182 @@
+// The tutorial and the revival checkpoints as a run puts them on stage: the gameplay layer
+// hands the tutorial the generated course and the hero's x every frame, and the checkpoints
+// handler the segments on stage.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/events/CameraOverviewEvent.h"
+#include "app/events/GameEventBus.h"
+#include "app/events/TrickEvent.h"
+#include "app/events/TutorialEndedEvent.h"
+#include "app/events/TutorialStepEvent.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/scheduling/Scheduler.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/TextureCache.h"
+#include "hero/Hero.h"
+#include "hero/gameobjects/GameObjectFactory.h"
+#include "modules/VectorComponent.h"
+#include "progression/MissionCenter.h"
+#include "progression/Prefs.h"
+#include "rules/Game.h"
+#include "stage/CheckpointsHandler.h"
+#include "stage/GameLayer.h"
+#include "stage/TutorialHandler.h"
+#include "support/GameSceneFixture.h"
+
+namespace {
+
+using tavelorn::GameLayer;
+using tavelorn::events::TrickType;
+namespace events = tavelorn::events;
+
+/// The tutorial's steps and end as posted.
+class TutorialLog : public tavelorn::EventDelegate {
+public:
+    TutorialLog() : listener_(events::subscribeGameEvents(this)) {}
+    ~TutorialLog() override { events::unsubscribeGameEvents(listener_); }
+    TutorialLog(const TutorialLog&) = delete;
+    TutorialLog& operator=(const TutorialLog&) = delete;
+
+    void onEventReceived(engine::EventCustom* event) override {
+        if (const auto* step = events::eventAs<events::TutorialStepEvent>(event)) {
+            steps.push_back(step->step);
+        } else if (events::eventAs<events::TutorialEndedEvent>(event) != nullptr) {
+            ++ended;
+        } else if (events::eventAs<events::CameraOverviewEvent>(event) != nullptr) {
+            ++overviews;
+        }
+    }
+
+    std::vector<int> steps;
+    int ended = 0;
+    int overviews = 0;
+
+private:
+    engine::EventListenerCustom* listener_;
+};
+
+class GameLayerTutorialTest : public testsupport::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        allowCachedObjects();
+        host()->answer = false;
+        engine::Random::seed(5);
+        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
+                                  "gameplay_sheets_architecture_0.plist"}) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        }
+    }
+
+    void TearDown() override {
+        layer_ = nullptr;
+        director()->getScheduler()->setTimeScale(1.0f);
+        GameSceneFixture::TearDown();
+        tavelorn::gameobjects::GameObjectFactory::instance().clear();
+        tavelorn::Prefs::instance().setShowTutorial(false);
+    }
+
+    void releaseCaches() override {
+        GameSceneFixture::releaseCaches();
+        engine::TextureCache::getInstance().removeUnusedTextures();
+    }
+
+    GameLayer* startRun(bool tutorial) {
+        tavelorn::Prefs::instance().setShowTutorial(tutorial);
+        engine::Scene* scene = runScene();
+        layer_ = GameLayer::create();
+        EXPECT_NE(layer_, nullptr);
+        if (layer_ != nullptr) {
+            scene->addChild(layer_);
+        }
+        return layer_;
+    }
+
+    tavelorn::Hero* hero() const { return layer_->getHero(); }
+    static tavelorn::missions::MissionCenter& missions() {
+        return *tavelorn::Game::instance().getMissionCenter();
+    }
+    /// A frame with the hero put just past that point.
+    void frameAt(const tavelorn::Vec2& at, float past = 0.1f) {
+        hero()->setPosition(engine::Vec2(at.x + past, at.y + 1.0f));
+        frames(1);
+    }
+
+    GameLayer* layer_ = nullptr;
+};
+
+TEST_F(GameLayerTutorialTest, AFirstRunWalksThroughTheGeneratedCourseAndEndsItOnce) {
+    ASSERT_NE(startRun(true), nullptr);
+    tavelorn::tutorial::TutorialHandler* tutorial = layer_->getTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->isInitialized());
+    EXPECT_TRUE(missions().isTutorialRunning());
+    // The course is the first segment's.
+    const auto& course = layer_->getCheckpoints()->getComponents().front();
+    ASSERT_EQ(course->tutorialTriggers.size(), 10u);
+    ASSERT_EQ(course->tutorialRestarts.size(), 7u);
+    const auto triggers = course->tutorialTriggers;
+    const auto restarts = course->tutorialRestarts;
+    TutorialLog log;
+    frames(1);
+    EXPECT_TRUE(log.steps.empty()) << "the run-up comes before the first trigger";
+
+    for (int t = 0; t < 3; ++t) {
+        frameAt(triggers[size_t(t)]);
+    }
+    EXPECT_EQ(log.steps, (std::vector<int>{0, 1, 2}));
+    // A crash at step 3 puts him back where step 2 began and shows its hint again.
+    hero()->crash(true);
+    frames(1);
+    EXPECT_EQ(log.steps.back(), 2);
+    EXPECT_NEAR(hero()->getPosition().x, restarts[2].x, 0.05f);
+
+    for (int t = 3; t < 10; ++t) {
+        frameAt(triggers[size_t(t)]);
+        if (t == tavelorn::tutorial::TutorialHandler::SPRINT_STEP) {
+            events::postGameEvent(events::TrickEvent(TrickType::Sprint));
+        } else if (t == tavelorn::tutorial::TutorialHandler::DOUBLE_JUMP_STEP) {
+            events::postGameEvent(events::TrickEvent(TrickType::DoubleJump));
+        }
+    }
+    EXPECT_EQ(log.steps, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(log.ended, 1);
+    EXPECT_FALSE(layer_->isTutorialActive());
+    EXPECT_FALSE(missions().isTutorialRunning());
+    frameAt(triggers.back(), 30.0f);
+    EXPECT_EQ(log.ended, 1);
+}
+
+TEST_F(GameLayerTutorialTest, ARunWithoutTheTutorialHasNoneAndHoldsNoMission) {
+    ASSERT_NE(startRun(false), nullptr);
+    EXPECT_EQ(layer_->getTutorial(), nullptr);
+    EXPECT_FALSE(missions().isTutorialRunning());
+    ASSERT_NE(layer_->getCheckpoints(), nullptr);
+    EXPECT_EQ(layer_->getCheckpoints()->getComponents().size(), 2u);
+}
+
+TEST_F(GameLayerTutorialTest, ARunLeftDuringTheTutorialReleasesTheMissions) {
+    ASSERT_NE(startRun(true), nullptr);
+    EXPECT_TRUE(missions().isTutorialRunning());
+    runScene();
+    layer_ = nullptr;
+    frames(1);
+    EXPECT_FALSE(missions().isTutorialRunning());
+}
+
+TEST_F(GameLayerTutorialTest, TheCheckpointsFollowTheSegmentsOnStage) {
+    ASSERT_NE(startRun(false), nullptr);
+    frames(1);
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        SCOPED_TRACE(exchange);
+        const auto* newest = layer_->getCheckpoints()->getComponents().back().get();
+        const engine::Vec2 threshold = layer_->getNextThreshold();
+        frameAt({threshold.x, threshold.y}, 1.0f);
+        ASSERT_EQ(layer_->getCheckpoints()->getComponents().size(), 2u);
+        EXPECT_EQ(layer_->getCheckpoints()->getComponents().front().get(), newest);
+    }
+}
+
+} // namespace
