@@ -235,6 +235,9 @@ void HudLayer::openPauseDialog() {
     if (pauseDialog_ == nullptr) {
         return;
     }
+    // The dialog takes the touches; the keys must not play the paused run either.
+    blockedBeforePause_ = input_->isTouchBlocked();
+    input_->setTouchBlocked(true);
     pauseDialog_->setPosition(visibleOrigin_);
     pauseDialog_->setCallback(
         [this](PauseDialog::PauseResult result) { onPauseResult(int(result)); });
@@ -245,6 +248,7 @@ void HudLayer::closePauseDialog() {
     if (pauseDialog_ != nullptr) {
         pauseDialog_->removeFromParent();
         pauseDialog_ = nullptr;
+        input_->setTouchBlocked(blockedBeforePause_);
     }
 }
 

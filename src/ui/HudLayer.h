@@ -117,6 +117,8 @@ private:
     int tutorialStep_ = -1;
     bool gameStarted_ = false;
     bool runOver_ = false;
+    /// What the input's touch block was before the pause dialog opened.
+    bool blockedBeforePause_ = false;
     int distance_ = 0;
     engine::EventListenerCustom* listener_ = nullptr;
 };

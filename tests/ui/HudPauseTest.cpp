@@ -52,9 +52,17 @@ TEST_F(HudPauseTest, PauseButtonPausesTheRunAndPlayResumesIt) {
     EXPECT_EQ(log.count(events::GamePausedEvent::CODE), 1);
     EXPECT_TRUE(contains(hostCalls(), "showAds"));
 
+    delegate.calls.clear();
+    tapKey(engine::KeyCode::KEY_SPACE);
+    frames(1);
+    EXPECT_TRUE(delegate.calls.empty()) << "keys do not play a paused run";
+
     tapOn(hud->getPauseDialog()->getPlayButton());
     frames(1);
     EXPECT_EQ(hud->getPauseDialog(), nullptr);
+    tapKey(engine::KeyCode::KEY_SPACE);
+    frames(1);
+    EXPECT_FALSE(delegate.calls.empty()) << "and play again once it goes on";
     EXPECT_EQ(log.count(events::GameResumedEvent::CODE), 1);
     EXPECT_TRUE(contains(hostCalls(), "hideAds"));
 }
