@@ -79,8 +79,10 @@ void StoreItem::initContent() {
     const float h = getContentSize().height;
     const engine::Vec2 bottomLeft(0.0f, 0.0f);
 
-    horizontalLine = addSprite(this, "line_horizontal.png", bottomLeft, engine::Vec2(50, h - 110));
+    // The horizontal rule under the name: the price and the buy button line up with its left end.
+    const float ruleX = 50;
     const float ruleY = h - 110;
+    horizontalLine = addSprite(this, "line_horizontal.png", bottomLeft, engine::Vec2(ruleX, ruleY));
 
     const std::string name = item->getItemName();
     nameText = engine::ui::Text::create(name, ttf_font_name,
@@ -88,11 +90,10 @@ void StoreItem::initContent() {
     if (nameText != nullptr) {
         nameText->setTextColor(brown4());
         nameText->setAnchorPoint(bottomLeft);
-        nameText->setPosition(engine::Vec2(50, ruleY));
+        nameText->setPosition(engine::Vec2(ruleX, ruleY));
         addChild(nameText);
     }
 
-    const float ruleX = w / 3 + 20;
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? w / 3 + 20 : 2 * w / 3 + 20;
         verticalLines[i] = addSprite(this, "line_vertical.png", bottomLeft, engine::Vec2(x, 0));
