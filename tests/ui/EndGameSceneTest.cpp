@@ -17,6 +17,7 @@
 #include "engine/render/text/Label.h"
 #include "engine/ui/Button.h"
 #include "hero/Utils.h"
+#include "platform/HostMethod.h"
 #include "progression/Item.h"
 #include "progression/Mission.h"
 #include "progression/MissionCenter.h"
@@ -302,6 +303,52 @@ TEST_F(EndGameSceneTest, LeavingClosesTheGameOnceWithTheTotalShownAsHighscore) {
         EXPECT_EQ(player()->getHighScore(), stats()->getTotalScore());
         EXPECT_EQ(player()->getMoney(), 37 + 800) << "the run's thunders and the rewards";
         frames(settle_frames); // the fade to the next scene
+    }
+}
+
+// The reports of a finished run, in their order, for each way the hero died and each fate of
+// the chest.
+TEST_F(EndGameSceneTest, TheRunIsReportedToAnalyticsInOrder) {
+    enum class Chest { None, Pending, Collected };
+    struct Case {
+        int deathType;
+        Chest chest;
+        std::vector<std::string> tail; // the reports after the screen view
+    };
+    const std::string died = R"(trackEvent("Death", "Died", )";
+    const Case cases[] = {
+        {0, Chest::None, {}},
+        {1,
+         Chest::Pending,
+         {died + R"("Stone", 1))", R"(trackEvent("Collectibles", "Missed", "Treasure", 1))"}},
+        {2,
+         Chest::Collected,
+         {died + R"("Pike", 1))", R"(trackEvent("Collectibles", "Collected", "Treasure", 1))"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "death type " << c.deathType);
+        freshRun("report_" + std::to_string(c.deathType));
+        const std::shared_ptr<GameState>& state = Game::instance().getGameState();
+        state->setDeathType(c.deathType);
+        state->setTreasureSpawned(c.chest != Chest::Pending);
+        if (c.chest == Chest::Collected) {
+            collectChest();
+        }
+        const size_t first = host()->calls().size();
+        ASSERT_NE(showEndGame(), nullptr);
+        std::vector<std::string> reports;
+        const auto calls = host()->calls();
+        for (size_t i = first; i < calls.size(); ++i) {
+            const platform::HostMethod method{calls[i].name.c_str(), calls[i].signature.c_str()};
+            if (calls[i].name.rfind("track", 0) == 0) {
+                reports.push_back(platform::describeCall(method, calls[i].arguments));
+            }
+        }
+        std::vector<std::string> expected = {R"(trackCustomDimension(3, "1234"))",
+                                             R"(trackCustomDimension(1, "1"))",
+                                             R"(trackScreenView("End Game Scene"))"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(reports, expected);
     }
 }
 
