@@ -57,15 +57,36 @@ shot settings 120 --start-scene Settings
 # The credits button of the 1280 x 720 settings scene, pressed at frame 100; the list starts
 # scrolling 0.5 s later and takes 20 s: frame 730 is half way.
 shot settings_credits 730 --start-scene Settings --tap 640,577@100
+# The shop with no time server answering: no stock and the connection text. With a fixed server
+# time (TAVELORN_SERVER_TIME) the first restock fills it: a page, and its purchase dialog from the
+# first card's buy button (343,335) at frame 100. store_locked opens the stock that a first run
+# saved again without a server time: every card locked, "coming soon".
 shot store 120 --start-scene Store
+TAVELORN_SERVER_TIME=1700000000 shot store_page 120 --start-scene Store
+TAVELORN_SERVER_TIME=1700000000 shot store_dialog 130 --start-scene Store --tap 343,335@100
+TAVELORN_SERVER_TIME=1700000000 "$game" --headless --seed 7 --data-dir "$data/store_locked" \
+    --frames 100 --start-scene Store >"$out/store_locked_stock.log" 2>&1 || failed=1
+shot store_locked 120 --start-scene Store
+# The inventory of a sample profile (the first item of each slot worn), and its first tile
+# (575,285) opened at frame 100.
 shot inventory 120 --start-scene Inventory
+shot inventory_item 130 --start-scene Inventory --tap 575,285@100
 shot gameplay 120 --start-scene Gameplay
 # The run under way after the opening pushes (taps at frames 200 and 280), and the same with the
 # physics world's shapes and joints drawn over it.
 shot gameplay_running 600 --start-scene Gameplay --tap 1000,360@200 --tap 1000,360@280
 shot gameplay_physics 600 --start-scene Gameplay --physics-overlay --tap 1000,360@200 \
     --tap 1000,360@280
+# The end of a made-up run (a chest, two missions completed): the chest closed, opened by a tap
+# at frame 140, the mission summary after the second tap (frame 240) has collected the reward,
+# and the score sheet after "continue >" (940,578) at frame 440.
 shot end_game 120 --start-scene EndGame
+shot end_game_chest_open 230 --start-scene EndGame --tap 640,360@140
+# Seed 7's chest holds an item; seed 2's holds thunders.
+shot end_game_chest_thunders 230 --start-scene EndGame --seed 2 --tap 640,360@140
+shot end_game_missions 430 --start-scene EndGame --tap 640,360@140 --tap 640,360@240
+shot end_game_score 560 --start-scene EndGame --tap 640,360@140 --tap 640,360@240 \
+    --tap 940,578@440
 
 # The terrain as its handler draws it comes from a picture test rather than from the game:
 # terrain_segment.png (the run's view) and terrain_segment_whole.png (end to end); so do the

@@ -26,6 +26,8 @@
 #include "engine/ui/Text.h"
 #include "rules/Game.h"
 #include "stage/ObstaclesLoader.h"
+#include "ui/EndGameSample.h"
+#include "ui/ShopSample.h"
 #include "ui/UiUtils.h"
 
 namespace tavelorn {
@@ -273,6 +275,12 @@ void LoadingScene::update(float) {
 
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
+            if (startSceneName() == "EndGame") {
+                // Opened on its own, the scene shows a made-up run rather than an empty one.
+                EndGameSample::prepare();
+            }
+            // Likewise the inventory and the shop show a profile with items and thunders.
+            ShopSample::prepare(startSceneName());
             AudioSystem::instance()->playMenuMusic();
             engine::Director::getInstance()->replaceScene(
                 engine::TransitionFade::create(0.5f, SceneTable::create(startSceneName())));
