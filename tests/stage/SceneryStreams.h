@@ -38,8 +38,11 @@ public:
         s.terrain = SegmentBuilder::buildTerrain(terrain_, *rules_.state, random_);
         s.near = SegmentBuilder::buildBackground(near_, s.terrain, random_);
         s.far = SegmentBuilder::buildBackground(far_, s.terrain, random_);
+        last_ = s;
         return s;
     }
+    /// What next() returned last.
+    const Segments& last() const { return last_; }
 
 private:
     copperleaf::modules::testing::ShapedRules rules_;
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<copperleaf::modules::BackgroundSystem> near_;
     std::shared_ptr<copperleaf::modules::BackgroundSystem> far_;
     std::mt19937 random_;
+    Segments last_;
 };
 
 } // namespace stagetest
