@@ -262,6 +262,23 @@ TEST_F(EndGameSceneTest, TwoCompletedMissionsCountTheirRewardsAndTwoQuests) {
     }
 }
 
+// Without a completed mission (the scene then shows no summary, but the layer holds its own
+// rule) the reward stays "+ 0" and unseen, and no quest is counted.
+TEST_F(EndGameSceneTest, AMissionSummaryWithoutCompletedMissionsPaysNothing) {
+    engine::Scene* scene = runScene();
+    MissionSummaryLayer* summary = MissionSummaryLayer::create();
+    ASSERT_NE(summary, nullptr);
+    scene->addChild(summary);
+    summary->show();
+    frames(settle_frames);
+    EXPECT_EQ(summary->getRewardSum(), 0);
+    EXPECT_EQ(summary->getRewardLabel()->getString(), "+ 0");
+    EXPECT_EQ(summary->getRewardLabel()->getOpacity(), 0);
+    EXPECT_EQ(summary->getMissionNodes().size(), 3u);
+    summary->hideAndRemove();
+    EXPECT_EQ(stats()->getQuestCompleted(), 0);
+}
+
 // Whichever way the player leaves first, and however often he tries, the game is closed once,
 // and the highscore is the total he was shown (mission rewards are paid, not scored).
 TEST_F(EndGameSceneTest, LeavingClosesTheGameOnceWithTheTotalShownAsHighscore) {
