@@ -193,5 +193,27 @@ TEST_F(InventorySceneTest, BackClosesTheItemThenLeavesForTheStore) {
     EXPECT_EQ(Prefs::instance().loadOwnedItems().size(), 1u);
 }
 
+// The back key undoes one step at a time: the sell dialog, then the item, then the scene.
+TEST_F(InventorySceneTest, BackKeyClosesTheDialogThenTheItemThenLeaves) {
+    auto item = own(ItemType::Wrist, ItemQuality::Normal);
+    InventoryScene* scene = showInventory();
+    ASSERT_NE(scene, nullptr);
+    scene->showItem(item);
+    scene->handleSell();
+    ASSERT_NE(scene->getSellDialog(), nullptr);
+
+    tapKey(engine::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_EQ(scene->getSellDialog(), nullptr);
+    EXPECT_EQ(scene->getSelectedItem(), item);
+    EXPECT_EQ(player().getOwnedItems().size(), 1u);
+    tapKey(engine::KeyCode::KEY_BACK);
+    EXPECT_EQ(scene->getSelectedItem(), nullptr);
+    EXPECT_TRUE(shown_.empty());
+    tapKey(engine::KeyCode::KEY_BACK);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_.front(), AbstractScene::Store);
+}
+
 } // namespace
 } // namespace tavelorn

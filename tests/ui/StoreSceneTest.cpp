@@ -168,5 +168,23 @@ TEST_F(StoreSceneTest, WithoutServerTimeTheShopIsClosed) {
     }
 }
 
+TEST_F(StoreSceneTest, BackKeyClosesTheDialogThenLeaves) {
+    openShop(stockOf(1), true);
+    StoreScene* scene = showStore();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getCards().size(), 1u);
+    scene->openPurchaseDialog(scene->getCards().front(), scene->getPageView()->getPage(0));
+    ASSERT_NE(scene->getPurchaseDialog(), nullptr);
+
+    tapKey(engine::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_EQ(scene->getPurchaseDialog(), nullptr);
+    EXPECT_EQ(scene->getCards().size(), 1u);
+    EXPECT_TRUE(shown_.empty());
+    tapKey(engine::KeyCode::KEY_BACK);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_.front(), AbstractScene::MainMenu);
+}
+
 } // namespace
 } // namespace tavelorn
