@@ -174,6 +174,9 @@ ContactListener::ContactListener(b2World* world) : world_(world) {
                                         &ContactListener::shouldHeroObstacleCollide);
     addRule<HeroObject, SlidableObstacleObject>(
         preSolveHandlers_, &ContactListener::shouldHeroSlidableObstacleCollide);
+    addRule<HeroObject, TroyHorseObject>(preSolveHandlers_,
+                                         &ContactListener::shouldHeroRideOnCollide);
+    addRule<HeroObject, GliderObject>(preSolveHandlers_, &ContactListener::shouldHeroRideOnCollide);
 }
 
 void ContactListener::BeginContact(b2Contact* contact) {
@@ -498,6 +501,17 @@ void ContactListener::shouldHeroSlidableObstacleCollide(const Object& hero, cons
     } else {
         owner->crash(true);
     }
+}
+
+void ContactListener::shouldHeroRideOnCollide(const Object& hero, const Object& rideOn,
+                                              b2Fixture* heroFixture, b2Fixture* rideOnFixture,
+                                              bool begin, b2Contact* contact) {
+    (void)hero;
+    (void)rideOn;
+    (void)heroFixture;
+    (void)rideOnFixture;
+    (void)begin;
+    contact->SetEnabled(false);
 }
 
 void ContactListener::update(float dt) {

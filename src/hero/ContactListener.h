@@ -90,6 +90,10 @@ public:
     void shouldHeroSlidableObstacleCollide(const Object& hero, const Object& obstacle,
                                            b2Fixture* heroFixture, b2Fixture* obstacleFixture,
                                            bool begin, b2Contact* contact);
+    /// Pre-solve, hero against a ride-on's body: Box2D enables every touching contact again
+    /// before each step, so disabling it when it begins is not enough to let him through.
+    void shouldHeroRideOnCollide(const Object& hero, const Object& rideOn, b2Fixture* heroFixture,
+                                 b2Fixture* rideOnFixture, bool begin, b2Contact* contact);
 
 private:
     using Key = std::pair<std::string, std::string>;

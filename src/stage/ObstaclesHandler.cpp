@@ -40,39 +40,15 @@
 #include "stage/ObstacleImage.h"
 #include "stage/ObstacleNames.h"
 #include "stage/ObstaclesLoader.h"
+#include "stage/rideons/Catapult.h"
+#include "stage/rideons/Glider.h"
+#include "stage/rideons/TroyHorse.h"
 
 namespace tavelorn {
 
 namespace {
 
 using gameobjects::GameObjectFactory;
-
-// The catapult's loading area (it launches whoever runs onto it).
-const b2Vec2 catapult_area[] = {
-    {3.0836189f, 0.060041428f},
-    {3.0836189f, 3.5476084f},
-    {-3.1795886f, 3.5476084f},
-    {-3.1795886f, 0.060041428f},
-};
-constexpr float catapult_scale = 0.01f;
-// Where the arm's bottom-right corner sits on the base, as fractions of the base.
-constexpr float catapult_arm_x = 0.64f;
-constexpr float catapult_arm_y = 0.26f;
-
-const b2Vec2 glider_wing[] = {
-    {6.697634f, 3.0542274f},   {5.977139f, 3.3110714f},   {-6.6950006f, 2.5453558f},
-    {-4.936314f, -0.3203966f}, {3.8183923f, -3.0693753f}, {4.6527123f, -3.2099776f},
-};
-constexpr float glider_half_width = 6.695f;
-constexpr float glider_half_height = 3.335f;
-constexpr float glider_angle = 0.27925268f;
-constexpr float glider_lift = 0.01f;
-constexpr float glider_scale = 0.02f;
-constexpr float glider_sprite_rotation = -16.0f;
-
-constexpr float horse_lift = 0.02f;
-constexpr float horse_scale = 0.01f;
-constexpr float horse_angular_damping = 2.0f;
 
 // Fixtures of one killer never collide with each other, so parts built overlapping stay put.
 constexpr int16 killer_group = -1;
@@ -164,9 +140,10 @@ void ObstaclesHandler::push(const std::shared_ptr<copperleaf::modules::Entity>& 
     for (const Vec3& p : component->attachables) {
         const int kind = static_cast<int>(p.z);
         if (kind == glider_kind) {
-            placeGlider(p);
+            placeRideOn(Glider::createWithWorld(world_, engine::Vec2(p.x, p.y)));
         } else if (kind == horse_kind) {
-            placeHorse(p);
+            placeRideOn(TroyHorse::createWithWorld(world_, engine::Vec2(p.x, p.y),
+                                                   library_->getAttachable(0)));
         }
     }
     components_.push_back(component);
@@ -189,12 +166,8 @@ void ObstaclesHandler::pop() {
             ++it;
             continue;
         }
-        for (b2Body* body : it->bodies) {
-            removeBody(body);
-        }
-        for (engine::Node* node : it->nodes) {
-            removeNode(node);
-        }
+        (*it)->cleanPhysics();
+        removeNode(*it);
         it = rideOns_.erase(it);
     }
     bodyGroups_.pop_front();
@@ -204,16 +177,15 @@ void ObstaclesHandler::pop() {
     }
 }
 
-bool ObstaclesHandler::isLeftBehind(const RideOnPlacement& placement) const {
-    if (placement.rideOn && placement.rideOn->isAttached() && !placement.rideOn->isReleased()) {
-        return false;
+bool ObstaclesHandler::isLeftBehind(AttachableObject* rideOn) const {
+    if (rideOn->isAttached() && !rideOn->isReleased()) {
+        return false; // it carries the hero
     }
     b2Body* hero = hero_ ? hero_->getBody() : nullptr;
     if (hero == nullptr) {
         return true; // nobody left to ride it
     }
-    const float x = placement.body ? placement.body->GetPosition().x : 0.0f;
-    return x + ride_on_behind < hero->GetPosition().x;
+    return rideOn->getBodyPositionX() + ride_on_behind < hero->GetPosition().x;
 }
 
 void ObstaclesHandler::removeBody(b2Body* body) {
@@ -272,13 +244,16 @@ void ObstaclesHandler::onType(b2Body* body, const std::string& type) {
     } else if (type == ObstacleNames::passable_obstacle) {
         reading_.object = objects.createGameObject<gameobjects::PassableObject>();
     } else if (type == ObstacleNames::catapult_obstacle) {
-        // The Catapult class takes this body over when it exists; its base follows the body.
-        engine::Sprite* base =
-            createCatapultSprite(body, engine::Vec2(bodyPosition(body).x, bodyPosition(body).y),
-                                 engine::Vec2(0.5f, 0.5f));
-        reading_.node = base;
+        // The catapult makes the body's game object; its base follows the body.
+        Catapult* catapult = Catapult::createWithBody(body, engine::Vec2(0.0f, 0.0f));
+        if (catapult != nullptr) {
+            catapult->setCameraMask(getCameraMask());
+        }
+        reading_.node = catapult;
     } else if (type == ObstacleNames::troy_horse_obstacle) {
-        placeHorse(Vec3{bodyPosition(body).x, bodyPosition(body).y, 0.0f});
+        placeRideOn(TroyHorse::createWithWorld(
+            world_, engine::Vec2(bodyPosition(body).x, bodyPosition(body).y),
+            library_->getAttachable(0)));
     } else if (type == ObstacleNames::thunder_obstacle) {
         reading_.node = scenePickUp(CollectibleNodes::thunder(at(body), getCameraMask(), 0.0f));
         reading_.object = objects.createGameObject<gameobjects::ThunderObject>();
@@ -358,165 +333,33 @@ engine::Sprite* ObstaclesHandler::createSprite(const std::string& key) {
     return sprite;
 }
 
-engine::Sprite* ObstaclesHandler::createCatapultSprite(b2Body* body, const engine::Vec2& position,
-                                                       const engine::Vec2& anchor) {
-    std::shared_ptr<gameobjects::CatapultObject> catapult;
-    if (body) {
-        catapult = GameObjectFactory::instance().createGameObject<gameobjects::CatapultObject>();
-        body->GetUserData() = catapult->toUserData();
-    }
-    engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("catapult.png");
-    if (base == nullptr) {
-        return nullptr;
-    }
-    if (engine::Sprite* arm = engine::Sprite::createWithSpriteFrameName("catapult_hand.png")) {
-        arm->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        arm->setPosition(base->getContentSize().width * catapult_arm_x,
-                         base->getContentSize().height * catapult_arm_y);
-        base->addChild(arm, -1);
-    }
-    base->setAnchorPoint(anchor);
-    base->setPosition(position);
-    base->setName(physics_catapult);
-    base->setScale(catapult_scale);
-    base->setCameraMask(getCameraMask());
-    if (catapult) {
-        catapult->setNode(base);
-    }
-    return base;
-}
-
 void ObstaclesHandler::placeCatapult(Vec3 p, std::vector<engine::Node*>& nodes,
                                      std::vector<b2Body*>& bodies) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(p.x, p.y);
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    b2Body* body = world_->CreateBody(&def);
-    b2PolygonShape area;
-    area.Set(catapult_area, 4);
-    b2FixtureDef fixture;
-    fixture.shape = &area;
-    fixture.isSensor = true;
-    fixture.friction = 0.2f;
-    fixture.density = 0.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-    body->CreateFixture(&fixture);
-    bodies.push_back(body);
-    // The Catapult class, once it exists, owns this body and these sprites.
-    if (engine::Sprite* base =
-            createCatapultSprite(body, engine::Vec2(p.x, p.y), engine::Vec2(0.5f, 0.0f))) {
-        addChild(base);
-        nodes.push_back(base);
-    }
-}
-
-void ObstaclesHandler::placeGlider(Vec3 p) {
-    RideOnPlacement placement;
-    placement.kind = glider_kind;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(p.x, p.y + glider_lift);
-    def.angle = glider_angle;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = true;
-    def.enabled = true;
-    def.angularDamping = 3.0f;
-    def.gravityScale = 0.5f;
-    b2Body* body = world_->CreateBody(&def);
-
-    b2PolygonShape wing;
-    wing.Set(glider_wing, 6);
-    b2FixtureDef solid;
-    solid.shape = &wing;
-    solid.friction = 1.0f;
-    solid.restitution = 0.0f;
-    solid.density = 0.0f;
-    solid.filter.categoryBits = 1;
-    solid.filter.maskBits = 0xFFFF;
-    solid.filter.groupIndex = -2;
-    body->CreateFixture(&solid);
-    b2PolygonShape box;
-    box.SetAsBox(glider_half_width, glider_half_height);
-    b2FixtureDef sensor;
-    sensor.shape = &box;
-    sensor.isSensor = true;
-    sensor.friction = 0.0f;
-    sensor.density = 0.1f;
-    sensor.filter.categoryBits = 1;
-    sensor.filter.maskBits = 0xFFFF;
-    sensor.filter.groupIndex = 0;
-    body->CreateFixture(&sensor);
-
-    // The Glider class, once it exists, owns this body, its sprite and the flight.
-    auto glider = GameObjectFactory::instance().createGameObject<gameobjects::GliderObject>();
-    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("glider.png")) {
-        sprite->setScale(glider_scale);
-        sprite->setRotation(glider_sprite_rotation);
-        sprite->setPosition(body->GetPosition().x, body->GetPosition().y);
-        sprite->setCameraMask(getCameraMask());
-        addChild(sprite);
-        glider->setNode(sprite);
-        placement.nodes.push_back(sprite);
-    }
-    body->GetUserData() = glider->toUserData();
-    placement.body = body;
-    placement.bodies.push_back(body);
-    rideOns_.push_back(std::move(placement));
-}
-
-void ObstaclesHandler::placeHorse(Vec3 p) {
-    RideOnPlacement placement;
-    placement.kind = horse_kind;
-    auto loader = factory_->createLoader();
-    loader->load(library_->getAttachable(0), *world_, b2Vec2(p.x, p.y + horse_lift), "troy horse");
-    // The TroyHorse class, once it exists, owns these bodies, joints and sprites.
-    for (b2Body* body : loader->getBodies()) {
-        auto horse = GameObjectFactory::instance().createGameObject<gameobjects::TroyHorseObject>();
-        const std::string name = loader->getBodyName(body);
-        engine::Sprite* sprite = nullptr;
-        int z = 0;
-        if (name == "horse") {
-            sprite = engine::Sprite::createWithSpriteFrameName("troy_horse_base.png");
-            z = -1;
-            body->SetAngularDamping(horse_angular_damping);
-            placement.body = body;
-        } else if (name == "wheel") {
-            sprite = engine::Sprite::createWithSpriteFrameName("troy_horse_wheel.png");
-        }
-        if (sprite) {
-            sprite->setScale(horse_scale);
-            sprite->setPosition(body->GetWorldCenter().x, body->GetWorldCenter().y);
-            sprite->setCameraMask(getCameraMask());
-            addChild(sprite, z);
-            horse->setNode(sprite);
-            placement.nodes.push_back(sprite);
-        }
-        body->GetUserData() = horse->toUserData();
-        placement.bodies.push_back(body);
-    }
-    if (placement.body == nullptr) {
-        engine::log("ERROR ObstaclesHandler: the horse scene has no body \"horse\"; none placed");
-        for (b2Body* body : placement.bodies) {
-            removeBody(body);
-        }
-        for (engine::Node* node : placement.nodes) {
-            removeNode(node);
-        }
+    Catapult* catapult = Catapult::createWithWorld(world_, engine::Vec2(p.x, p.y));
+    if (catapult == nullptr) {
         return;
     }
-    rideOns_.push_back(std::move(placement));
+    catapult->setCameraMask(getCameraMask());
+    addChild(catapult);
+    nodes.push_back(catapult);
+    // Its sensor body goes with the segment.
+    bodies.insert(bodies.end(), catapult->getBodies().begin(), catapult->getBodies().end());
+}
+
+void ObstaclesHandler::placeRideOn(AttachableObject* rideOn) {
+    if (rideOn == nullptr) {
+        return;
+    }
+    rideOn->setCameraMask(getCameraMask());
+    addChild(rideOn);
+    rideOns_.push_back(rideOn);
 }
 
 void ObstaclesHandler::hide2D(bool visible) {
     for (engine::Node* child : getChildren()) {
-        if (dynamic_cast<engine::Sprite*>(child) != nullptr) {
+        // Catapults and ride-ons are shown by 2D sprites of their own.
+        if (dynamic_cast<engine::Sprite*>(child) != nullptr ||
+            dynamic_cast<BaseObject*>(child) != nullptr) {
             child->setVisible(visible);
         }
     }

@@ -83,38 +83,26 @@ public:
     /// key outside the table (which shows nothing). Not yet added anywhere.
     engine::Sprite* createSprite(const std::string& key);
 
-    /// Visibility of every 2D sprite child / every 3D model child.
+    /// Visibility of every 2D sprite child (catapults and ride-ons included) / every 3D model
+    /// child.
     void hide2D(bool visible);
     void hide3D(bool visible);
-
-    /// A ride-on on stage: its bodies and nodes, and the body whose x says how far behind it is.
-    struct RideOnPlacement {
-        int kind = 0;
-        b2Body* body = nullptr;
-        std::vector<b2Body*> bodies;
-        std::vector<engine::Node*> nodes;
-        /// The ride-on that carries the hero, once its own class drives these bodies; until
-        /// then it is null and the placement goes by distance alone.
-        AttachableObject* rideOn = nullptr;
-    };
 
     /// One per on-stage segment, oldest first.
     const std::deque<std::vector<b2Body*>>& getBodyGroups() const { return bodyGroups_; }
     const std::deque<std::vector<engine::Node*>>& getNodeGroups() const { return nodeGroups_; }
-    const std::vector<RideOnPlacement>& getRideOns() const { return rideOns_; }
+    /// Gliders and wooden horses on stage, in the order they were placed.
+    const std::vector<AttachableObject*>& getRideOns() const { return rideOns_; }
 
 private:
     ObstaclesHandler() = default;
     ~ObstaclesHandler() override = default;
 
     void placeCatapult(Vec3 p, std::vector<engine::Node*>& nodes, std::vector<b2Body*>& bodies);
-    engine::Sprite* createCatapultSprite(b2Body* body, const engine::Vec2& position,
-                                         const engine::Vec2& anchor);
-    void placeGlider(Vec3 p);
-    void placeHorse(Vec3 p);
+    void placeRideOn(AttachableObject* rideOn);
     void removeBody(b2Body* body);
     static void removeNode(engine::Node* node);
-    bool isLeftBehind(const RideOnPlacement& placement) const;
+    bool isLeftBehind(AttachableObject* rideOn) const;
 
     // ObstacleReader: one body at a time, into the reading_ fields.
     void beginBody(b2Body* body) override;
@@ -125,7 +113,7 @@ private:
 
     std::deque<std::vector<b2Body*>> bodyGroups_;
     std::deque<std::vector<engine::Node*>> nodeGroups_;
-    std::vector<RideOnPlacement> rideOns_;
+    std::vector<AttachableObject*> rideOns_;
     std::shared_ptr<ObstacleFactory> factory_;
     b2World* world_ = nullptr;
     HeroContacts* hero_ = nullptr;

@@ -43,6 +43,26 @@ using tavelorn::ObstaclesHandler;
 using tavelorn::Vec3;
 namespace gameobjects = tavelorn::gameobjects;
 
+// Whether node is a descendant of ancestor.
+bool isBelow(const engine::Node* node, const engine::Node* ancestor) {
+    for (const engine::Node* parent = node->getParent(); parent; parent = parent->getParent()) {
+        if (parent == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sprites of a node's subtree, the node included.
+void collectSprites(engine::Node* node, std::vector<engine::Node*>& sprites) {
+    if (dynamic_cast<engine::Sprite*>(node) != nullptr) {
+        sprites.push_back(node);
+    }
+    for (engine::Node* child : node->getChildren()) {
+        collectSprites(child, sprites);
+    }
+}
+
 const tavelorn::ObstaclesLoader& library() {
     static const tavelorn::ObstaclesLoader* loaded = [] {
         engine::FileUtils files;
@@ -278,11 +298,12 @@ TEST_F(ObstaclesHandlerTest, EveryLibrarySceneIsPlacedWithoutALogLine) {
         const std::vector<b2Body*>& bodies = handler_->getBodyGroups().front();
         EXPECT_FALSE(bodies.empty());
         placedBodies += static_cast<int>(bodies.size());
-        // Every body that plays carries a game object whose node (if any) is a child.
+        // Every body that plays carries a game object whose node (if any) is the handler's,
+        // directly or through the catapult or ride-on that shows it.
         for (b2Body* body : bodies) {
             const gameobjects::GameObject* object = gameobjects::GameObject::fromBody(body);
             if (object != nullptr && object->getNode() != nullptr) {
-                EXPECT_EQ(object->getNode()->getParent(), handler_);
+                EXPECT_TRUE(isBelow(object->getNode(), handler_));
             }
         }
         putHeroAt(500.0f, 0.0f);
@@ -540,7 +561,7 @@ TEST_F(ObstaclesHandlerTest, RideOnsAndCatapultsCarryTheirGameObjectsAndSprites)
         std::function<void()> place;
         int code;       // of the game object on every body made
         size_t bodies;  // made
-        size_t sprites; // made, with the handler's camera mask
+        size_t sprites; // made (a catapult's arm aside), with the handler's camera mask
         float x, y;     // where the main body is
     };
     std::vector<engine::Node*> nodes;
@@ -585,9 +606,18 @@ TEST_F(ObstaclesHandlerTest, RideOnsAndCatapultsCarryTheirGameObjectsAndSprites)
         }
         ASSERT_EQ(made.size(), c.bodies);
         const std::vector<engine::Node*> all = handler_->getChildren();
-        ASSERT_EQ(all.size() - children, c.sprites);
+        std::vector<engine::Node*> sprites;
         for (size_t i = children; i < all.size(); ++i) {
-            EXPECT_EQ(all[i]->getCameraMask(), 4);
+            collectSprites(all[i], sprites);
+        }
+        // A catapult's arm is a sprite of its base.
+        const size_t arms = static_cast<size_t>(
+            std::count_if(sprites.begin(), sprites.end(), [](engine::Node* sprite) {
+                return sprite->getParent()->getName() == "catapult";
+            }));
+        ASSERT_EQ(sprites.size() - arms, c.sprites);
+        for (engine::Node* sprite : sprites) {
+            EXPECT_EQ(sprite->getCameraMask(), 4);
         }
         const bool found = std::any_of(made.begin(), made.end(), [&](b2Body* body) {
             return std::abs(body->GetPosition().x - c.x) < 1e-3f &&

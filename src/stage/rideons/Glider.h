@@ -1,0 +1,93 @@
+#pragma once
+
+#include <box2d/b2_math.h>
+
+#include "engine/base/math/Vec2.h"
+#include "hero/AttachableObject.h"
+#include "stage/rideons/JointsAfterStep.h"
+
+class b2Body;
+class b2Joint;
+class b2World;
+
+namespace engine {
+class Sprite;
+} // namespace engine
+
+namespace tavelorn {
+
+class AudioSystem;
+
+/// A glider lying on the slope. The hero who runs into it hangs from it by a revolute joint and
+/// flies for his glider duration: holding the screen climbs, letting go glides down; touching
+/// the ground after the first second, or running out of time, drops him back into the air on
+/// his own. A glider carries one flight only. Main thread only.
+class Glider : public AttachableObject {
+public:
+    /// The hero's anchor on his main body, shared with the wooden horse.
+    static const b2Vec2 rider_anchor;
+
+    static Glider* createWithWorld(b2World* world, const engine::Vec2& position);
+
+    using engine::Node::init;
+    bool initWithWorld(b2World* world, const engine::Vec2& position);
+
+    /// From the contact rule, inside the step: the hero gets on at the next frame.
+    void collide(HeroContacts* hero) override;
+    void onContact(bool begin) override;
+
+    void onAttach(Hero* hero) override;
+    void onDetach(Hero* hero) override;
+    void onPressed(bool pressed) override { pressed_ = pressed; }
+    /// The flight control of one frame; the glider steers by the press, not by the arguments.
+    void move(float speed, float torque) override;
+    /// Changes the body's velocity by (x, y).
+    void jump(float x, float y) override;
+    void cleanPhysics() override;
+    float getBodyPositionX() override;
+    bool isGlider() const override { return true; }
+
+    // A glider has no use for these inputs.
+    void onJump() override {}
+    void onSlide() override {}
+    void onDoubleJump() override {}
+    void onSprint() override {}
+    void onMove() override {}
+    void onCatapultLaunch() override {}
+    void rotate() override {}
+    void crash(bool hit) override { (void)hit; }
+    void die(bool hit) override { (void)hit; }
+
+    void update(float dt) override;
+
+    State* getState() const { return getStateMachine()->getCurrentState(); }
+    Hero* getHero() const { return hero_; }
+    b2Body* getBody() const { return body_; }
+    b2Joint* getJoint() const { return joint_; }
+    engine::Sprite* getSprite() const { return sprite_; }
+    float getTimeLeft() const { return timeLeft_; }
+    int getGroundContacts() const { return groundContacts_; }
+    bool isPressed() const { return pressed_; }
+    /// The rider's sounds while he is on it (kept after he leaves, for the last air sound).
+    AudioSystem* getAudio() const { return audio_; }
+
+private:
+    Glider() = default;
+
+    void turnTowards(float angle, float maxChange);
+    void letGo();
+    float spriteRotation() const;
+
+    Hero* hero_ = nullptr;
+    b2World* world_ = nullptr;
+    b2Body* body_ = nullptr;
+    b2Joint* joint_ = nullptr;
+    engine::Sprite* sprite_ = nullptr;
+    float timeLeft_ = 0.0f;
+    int groundContacts_ = 0;
+    bool pressed_ = false;
+    AudioSystem* audio_ = nullptr;
+    JointsAfterStep oldJoints_;
+};
+
+} // namespace tavelorn
