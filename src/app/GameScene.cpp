@@ -1,7 +1,5 @@
 #include "app/GameScene.h"
 
-#include "app/events/GameEventBus.h"
-#include "app/events/TutorialEndedEvent.h"
 #include "app/scenes/AbstractScene.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/EventListenerKeyboard.h"
@@ -56,11 +54,6 @@ bool GameScene::init() {
     // After the gameplay layer, so that the display is drawn over the world.
     if (auto* hud = HudLayer::create(layer)) {
         addChild(hud);
-    }
-    if (layer->isTutorialActive()) {
-        // The in-run tutorial is not built yet: without its steps the run would wait for them
-        // for ever, so a first run starts as one after the tutorial.
-        events::postGameEvent(events::TutorialEndedEvent());
     }
     return true;
 }

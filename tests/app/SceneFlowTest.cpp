@@ -14,7 +14,9 @@
 #include "engine/render/sprites/SpriteFrameCache.h"
 #include "progression/Prefs.h"
 #include "stage/GameLayer.h"
+#include "stage/TutorialHandler.h"
 #include "support/GameSceneFixture.h"
+#include "ui/HudLayer.h"
 #include "ui/SettingsScene.h"
 
 namespace tavelorn {
@@ -122,9 +124,9 @@ TEST_F(SceneFlowTest, BackKeyOnTheMainMenuEndsTheGame) {
 namespace tavelorn {
 namespace {
 
-// A first run has the tutorial preference on; until the tutorial exists, the run must still
-// take the player's input rather than wait for its steps.
-TEST_F(SceneFlowTest, AFirstRunTakesInputWithoutTheTutorial) {
+// A first run has the tutorial preference on: the run opens with the tutorial under way, its
+// course on stage and the HUD in tutorial mode, and nothing ends it before its last step.
+TEST_F(SceneFlowTest, AFirstRunOpensWithTheTutorial) {
     // The run's models and particle textures stay in the engine's lifelong caches.
     allowCachedObjects();
     Prefs::instance().setShowTutorial(true);
@@ -143,19 +145,27 @@ TEST_F(SceneFlowTest, AFirstRunTakesInputWithoutTheTutorial) {
     engine::EventListenerCustom* listener = events::subscribeGameEvents(&counter);
     open("Gameplay");
     events::unsubscribeGameEvents(listener);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, 0);
     auto* scene = director()->getRunningScene();
     ASSERT_NE(scene, nullptr);
     GameLayer* layer = nullptr;
+    HudLayer* hud = nullptr;
     for (engine::Node* child : scene->getChildren()) {
         for (engine::Node* grandChild : child->getChildren()) {
             if (auto* found = dynamic_cast<GameLayer*>(grandChild)) {
                 layer = found;
+            } else if (auto* display = dynamic_cast<HudLayer*>(grandChild)) {
+                hud = display;
             }
         }
     }
     ASSERT_NE(layer, nullptr);
-    EXPECT_FALSE(layer->isTutorialActive());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(layer->isTutorialActive());
+    ASSERT_NE(layer->getTutorial(), nullptr);
+    EXPECT_TRUE(layer->getTutorial()->isInitialized());
+    EXPECT_TRUE(hud->isTutorialActive());
+    EXPECT_TRUE(Prefs::instance().showTutorial());
 }
 
 } // namespace
