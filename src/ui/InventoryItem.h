@@ -21,7 +21,7 @@ public:
     bool init(const std::string& imageName, int level);
 
     /// The full box in its own colours when worn, the empty one greyed otherwise.
-    void setEquipped(bool equipped);
+    void setEquipped(bool worn);
     bool isEquipped() const { return equipped; }
 
 protected:

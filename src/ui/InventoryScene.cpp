@@ -349,7 +349,7 @@ void InventoryScene::populateListView() {
         player() ? player()->getOwnedItems() : std::vector<std::shared_ptr<items::Item>>();
     float x = 0.0f;
     for (size_t i = 0; i < owned.size(); ++i) {
-        const std::shared_ptr<items::Item> item = owned[i];
+        const std::shared_ptr<items::Item>& item = owned[i];
         InventoryItem* tile = InventoryItem::createItem(item->getImageName(), item->getItemLevel());
         if (tile == nullptr) {
             continue;

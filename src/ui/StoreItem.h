@@ -33,7 +33,7 @@ public:
     static StoreItem* create(std::shared_ptr<items::Item> item);
 
     using engine::ui::Widget::init;
-    bool init(std::shared_ptr<items::Item> item);
+    bool init(std::shared_ptr<items::Item> shown);
 
     /// Already bought: no price, a dimmed "owned" button that takes no touches.
     void setOwned();

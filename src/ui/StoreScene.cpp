@@ -370,7 +370,7 @@ void StoreScene::onEventReceived(engine::EventCustom* event) {
 
 void StoreScene::onExit() {
     AbstractScene::onExit();
-    const std::shared_ptr<Player> profile = player();
+    const std::shared_ptr<Player>& profile = player();
     if (!profile) {
         return;
     }

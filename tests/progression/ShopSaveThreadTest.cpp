@@ -38,6 +38,7 @@ std::shared_ptr<Item> makeItem(const std::string& name, int price) {
 
 std::vector<std::string> names(const std::vector<std::shared_ptr<Item>>& items) {
     std::vector<std::string> result;
+    result.reserve(items.size());
     for (const auto& item : items) {
         result.push_back(item->getItemName() + (item->isEquipped() ? " worn" : ""));
     }
@@ -49,6 +50,7 @@ protected:
     void SetUp() override {
         Platform::setHost(host);
         std::vector<std::shared_ptr<Item>> stock;
+        stock.reserve(5);
         for (int i = 0; i < 5; ++i) {
             stock.push_back(makeItem("stock " + std::to_string(i), 100 + i));
         }

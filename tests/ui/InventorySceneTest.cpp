@@ -63,11 +63,13 @@ TEST_F(InventorySceneTest, TilesFillColumnsOfTwo) {
         ASSERT_EQ(tiles.size(), static_cast<size_t>(count));
         const engine::Size tile = tiles[0]->getBoundingBox().size;
         for (size_t i = 0; i < tiles.size(); ++i) {
-            const float column = static_cast<float>(i / 2);
+            const auto column =
+                static_cast<float>(i / 2); // NOLINT(bugprone-integer-division): whole columns
             EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), column * (tile.width + 10) + 5) << i;
             EXPECT_FLOAT_EQ(tiles[i]->getPositionY(), i % 2 == 0 ? 240 - tile.height : 10) << i;
         }
-        const float columns = static_cast<float>((count + 1) / 2);
+        const auto columns =
+            static_cast<float>((count + 1) / 2); // NOLINT(bugprone-integer-division): whole columns
         const float laidOut = (columns - 1) * (tile.width + 10) + tile.width + 20;
         // The scroll view's inner container is never narrower than the view.
         EXPECT_FLOAT_EQ(scene->getScrollView()->getInnerContainerSize().width,

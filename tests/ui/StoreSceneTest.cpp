@@ -25,6 +25,7 @@ protected:
 
     static std::vector<std::shared_ptr<items::Item>> stockOf(int count) {
         std::vector<std::shared_ptr<items::Item>> stock;
+        stock.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             stock.push_back(makeItem(ItemType::Helmet, ItemQuality::Rare,
                                      "Amber helmet of Luck " + std::to_string(i), 100 + i));

@@ -22,6 +22,7 @@ class StoreSceneThreadTest : public ShopFixture {};
 // shop and the player as they were left.
 TEST_F(StoreSceneThreadTest, LeavingSavesTheShopAndThePlayerAsLeft) {
     std::vector<std::shared_ptr<items::Item>> stock;
+    stock.reserve(3);
     for (int i = 0; i < 3; ++i) {
         stock.push_back(makeItem(ItemType::Chest, ItemQuality::Epic, "Jade chest of Might", 100));
     }
