@@ -246,7 +246,10 @@ void ContactListener::shouldHeroDestructibleObstacleCollide(const Object& hero,
     if (!begin || heroFixture->IsSensor() || obstacle->getNode() == nullptr) {
         return;
     }
-    obstacle->getNode()->removeFromParentAndCleanup(true);
+    // Hidden now; it leaves the stage after the step (nothing in the tree changes inside it).
+    engine::Node* node = obstacle->getNode();
+    node->setVisible(false);
+    brokenNodes_.emplace_back(node);
     obstacle->setNode(nullptr);
     if (HeroContacts* owner = ownerOf(hero)) {
         owner->crash(true);
@@ -516,10 +519,19 @@ void ContactListener::shouldHeroRideOnCollide(const Object& hero, const Object& 
 
 void ContactListener::update(float dt) {
     (void)dt;
+    removeBrokenNodes();
     syncNodes();
     pullMagnetised();
     if (hero_ != nullptr) {
         hero_->onGroundContact(groundContacts_ > 0);
+    }
+}
+
+void ContactListener::removeBrokenNodes() {
+    for (; brokenRemoved_ < brokenNodes_.size(); ++brokenRemoved_) {
+        engine::Node* node = brokenNodes_[brokenRemoved_].get();
+        node->stopAllActions();
+        node->removeFromParent();
     }
 }
 

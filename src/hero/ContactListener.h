@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/objects/RefPtr.h"
+#include "engine/base/scene/Node.h"
+
 class b2Body;
 class b2Contact;
 class b2Fixture;
@@ -107,6 +110,8 @@ private:
 
     void syncNodes();
     void pullMagnetised();
+    /// Takes the nodes of obstacles broken during the step off the stage.
+    void removeBrokenNodes();
     void attract(b2Body* body);
 
     b2World* world_;
@@ -115,6 +120,10 @@ private:
     int groundContacts_ = 0;
     Table contactHandlers_;
     Table preSolveHandlers_;
+    // Broken obstacles' nodes, held for the rest of the run: the obstacle handler removes its
+    // segment's nodes when the segment goes, and must find them still alive.
+    std::vector<engine::RefPtr<engine::Node>> brokenNodes_;
+    std::size_t brokenRemoved_ = 0;
 };
 
 } // namespace tavelorn

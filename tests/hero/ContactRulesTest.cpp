@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ContactWorld.h"
+#include "engine/base/objects/AutoreleasePool.h"
 #include "engine/base/objects/RefPtr.h"
 #include "engine/base/scene/Node.h"
 #include "hero/gameobjects/CatapultObject.h"
@@ -105,10 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroundRuleTest, ::testing::ValuesIn(ground_cases
 
 // --- obstacles that crash or kill --------------------------------------------------------------
 
+// The broken obstacle's node is hidden inside the step and taken off the stage after it; it
+// stays alive, so that its segment's removal of its nodes later finds it (the stage's hold on
+// it was its only one).
 TEST_F(ContactRulesTest, DestructibleObstacleBreaksOnceAndKeepsItsBody) {
     engine::RefPtr<engine::Node> stage(engine::Node::create());
     engine::Node* shown = engine::Node::create();
     stage->addChild(shown);
+    engine::AutoreleasePool::getInstance().clear();
     auto obstacle = factory().createGameObject<DestructibleObject>();
     obstacle->setNode(shown);
     b2Body* body = addHero();
@@ -122,7 +127,13 @@ TEST_F(ContactRulesTest, DestructibleObstacleBreaksOnceAndKeepsItsBody) {
 
     EXPECT_EQ(hero.crashes, 1);
     EXPECT_EQ(obstacle->getNode(), nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(stage->getChildren().size(), 1u) << "nothing leaves the stage inside the step";
+    listener->update(1.0f / 60.0f);
     EXPECT_TRUE(stage->getChildren().empty());
+    // What the obstacle handler does when the segment goes.
+    shown->stopAllActions();
+    shown->removeFromParentAndCleanup(true);
     EXPECT_EQ(world->GetBodyCount(), 2);
     world.reset();
 }
