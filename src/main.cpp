@@ -20,6 +20,8 @@
 #include "engine/base/storage/KeyValueStore.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "modules/SandboxCourse.h"
+#include "modules/SystemWorker.h"
 #include "progression/MissionLoader.h"
 #include "progression/Network.h"
 #include "stage/GameLayer.h"
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
         tavelorn::LoadingScene::setStartScene(options->startScene);
     }
     tavelorn::GameLayer::setPhysicsOverlay(options->physicsOverlay);
+    if (!options->sandbox.empty()) {
+        copperleaf::modules::SystemWorker::setSandbox(
+            copperleaf::modules::SandboxCourse::fromName(options->sandbox).value_or(
+                copperleaf::modules::SandboxCourse{}));
+    }
     if (options->headless) {
         // Half a second of splash, then the loading is waited for: the same frames every time.
         tavelorn::LoadingScene::setHoldFrames(loading_hold_frames);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/SceneTable.h"
+#include "modules/SandboxCourse.h"
 
 namespace tavelorn {
 namespace {
@@ -143,6 +144,15 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
                         options.startScene + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--sandbox") {
+            if (!value(options.sandbox)) {
+                return std::nullopt;
+            }
+            if (!copperleaf::modules::SandboxCourse::fromName(options.sandbox)) {
+                error = "--sandbox takes " + copperleaf::modules::SandboxCourse::names() +
+                        ", not '" + options.sandbox + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--tap") {
             if (!value(text)) {
                 return std::nullopt;
@@ -198,6 +208,10 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --tap X,Y@FRAME     headless: tap window pixel X,Y (from the top left) at frame\n"
            "                      FRAME, lifting at the next; may be repeated (scripted runs)\n"
            "  --physics-overlay   draw the physics bodies and joints over the run\n"
+           "  --sandbox NAME      the run is flat ground with one thing in front of the hero:\n"
+           "                      " +
+           copperleaf::modules::SandboxCourse::names() +
+           "\n"
            "  --record FILE       write the session's touches and keys to FILE, frame-stamped\n"
            "  --replay FILE       play a recording back as the session's input\n"
            "  --hash-trace FILE   write the state hash of every frame to FILE\n"

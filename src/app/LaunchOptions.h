@@ -26,6 +26,9 @@ struct LaunchOptions {
     std::string startScene;
     /// Draws the physics world's bodies and joints over the run (tuning, review pictures).
     bool physicsOverlay = false;
+    /// --sandbox NAME: the run's course is flat ground with that one obstacle or ride-on in
+    /// front of the hero (a developer option; empty: the normal world).
+    std::string sandbox;
     /// --tap X,Y@FRAME (headless runs): a finger on window pixel (X, Y), origin top left,
     /// pressed as frame FRAME starts and lifted as the next one starts.
     struct Tap {

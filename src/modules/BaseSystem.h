@@ -5,6 +5,7 @@
 
 #include "app/shared/Vec2.h"
 #include "modules/Entity.h"
+#include "modules/SandboxCourse.h"
 
 namespace copperleaf::modules {
 
@@ -42,6 +43,8 @@ public:
     bool started = false;
     /// The next segment begins with the scripted tutorial course.
     bool tutorialCourse = false;
+    /// The next segment begins with the developer's sandbox course (and nothing follows it).
+    SandboxCourse sandbox;
 
 protected:
     BaseSystem() = default;

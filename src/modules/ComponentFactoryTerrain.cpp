@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/base/math/Random.h"
 #include "modules/ComponentFactory.h"
 #include "modules/TerrainRandom.h"
@@ -84,6 +86,42 @@ float buildTutorialCourse(Cursor& c, tavelorn::GameState& rules) {
     return drop;
 }
 
+// The developer's sandbox: flat ground, the one thing asked for, and nothing else on the whole
+// course after it; a simple obstacle's own length and drop are laid with it.
+void buildSandboxCourse(Cursor& c, BaseSystem& s, tavelorn::GameState& rules) {
+    const SandboxCourse course = s.sandbox;
+    s.sandbox = SandboxCourse{};
+    constexpr float never = std::numeric_limits<float>::max();
+    s.nextObstacleX = never;
+    s.nextSimpleObstacleX = never;
+    s.nextAttachableX = never;
+    c.x += 40.0f;
+    c.point();
+    switch (course.kind) {
+    case SandboxCourse::Kind::Catapult:
+        c.vector.simpleObstacles.push_back({c.x, c.y, static_cast<float>(catapult_id)});
+        break;
+    case SandboxCourse::Kind::SimpleObstacle: {
+        float length = 0.0f;
+        float drop = 0.0f;
+        const int id = rules.getSimpleObstacle(&length, &drop, course.id);
+        c.vector.simpleObstacles.push_back({c.x, c.y, static_cast<float>(id)});
+        c.x += length;
+        c.y -= drop;
+        c.point();
+        break;
+    }
+    case SandboxCourse::Kind::Horse:
+        c.vector.attachables.push_back({c.x, c.y, static_cast<float>(ride_on_horse)});
+        break;
+    case SandboxCourse::Kind::Glider:
+        c.vector.attachables.push_back({c.x, c.y, static_cast<float>(ride_on_glider)});
+        break;
+    case SandboxCourse::Kind::None:
+        break;
+    }
+}
+
 // A ride-on at the cursor and the downhill stretch it needs: one long step for the glider, two
 // or three for the horse followed by a short rise and a drop.
 void placeRideOn(Cursor& c, BaseSystem& s, std::mt19937& random) {
@@ -130,7 +168,11 @@ void ComponentFactory::generateBase(const std::shared_ptr<BaseSystem>& system,
 
         if (s.started) {
             const float simpleLimit = s.nextObstacleX - 30.0f;
-            if (s.tutorialCourse) {
+            if (s.sandbox.isSet()) {
+                buildSandboxCourse(c, s, rules);
+                dx = 150.0f; // flat ground to watch it on
+                dy = 0.0f;
+            } else if (s.tutorialCourse) {
                 dy = buildTutorialCourse(c, rules);
                 s.tutorialCourse = false;
                 dx += 40.0f;

@@ -17,12 +17,17 @@ constexpr std::size_t queue_depth = 2;
 
 SystemWorker::SystemWorker(std::shared_ptr<tavelorn::GameState> runRules, bool showTutorial,
                            uint32_t seed)
+    : SystemWorker(std::move(runRules), showTutorial, seed, SandboxCourse{}) {}
+
+SystemWorker::SystemWorker(std::shared_ptr<tavelorn::GameState> runRules, bool showTutorial,
+                           uint32_t seed, const SandboxCourse& sandbox)
     : rules(std::move(runRules)), random(seed) {
     if (!rules) {
         engine::log("ERROR SystemWorker: no run state, generating without obstacles");
         rules = std::make_shared<tavelorn::GameState>();
     }
-    terrain = std::make_shared<TerrainSystem>(showTutorial);
+    terrain = std::make_shared<TerrainSystem>(showTutorial && !sandbox.isSet());
+    terrain->sandbox = sandbox;
     terrain->prototype = SegmentBuilder::terrainPrototype();
 
     auto far = std::make_shared<BackgroundSystem>(1.0f);

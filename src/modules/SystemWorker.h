@@ -13,6 +13,7 @@
 
 #include "modules/BackgroundSystem.h"
 #include "modules/Entity.h"
+#include "modules/SandboxCourse.h"
 #include "modules/TerrainSystem.h"
 
 namespace tavelorn {
@@ -36,6 +37,9 @@ public:
     /// from; seed seeds the producer's own random engine. A failure to start the thread
     /// propagates std::system_error.
     SystemWorker(std::shared_ptr<tavelorn::GameState> rules, bool showTutorial, uint32_t seed);
+    /// With a sandbox course set, the terrain is that course instead of the tutorial's.
+    SystemWorker(std::shared_ptr<tavelorn::GameState> rules, bool showTutorial, uint32_t seed,
+                 const SandboxCourse& sandbox);
 
     /// The worker of a run as the game makes it: the tutorial course when the stored "show
     /// tutorial" preference is set, and a seed drawn from the shared random engine (main
@@ -43,6 +47,10 @@ public:
     static std::unique_ptr<SystemWorker> createForRun(std::shared_ptr<tavelorn::GameState> rules);
     static std::unique_ptr<SystemWorker> createForRun(std::shared_ptr<tavelorn::GameState> rules,
                                                       tavelorn::Prefs& prefs);
+    /// Developer option: the sandbox course of the runs createForRun makes from now on (none
+    /// by default). Main thread, between runs.
+    static void setSandbox(const SandboxCourse& sandbox);
+    static const SandboxCourse& getSandbox();
 
     /// Stops the producer (promptly, also mid-wait), joins it, then releases the streams.
     ~SystemWorker();

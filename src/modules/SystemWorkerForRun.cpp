@@ -6,6 +6,23 @@
 
 namespace copperleaf::modules {
 
+namespace {
+
+SandboxCourse& sandboxOfRuns() {
+    static SandboxCourse sandbox;
+    return sandbox;
+}
+
+} // namespace
+
+void SystemWorker::setSandbox(const SandboxCourse& sandbox) {
+    sandboxOfRuns() = sandbox;
+}
+
+const SandboxCourse& SystemWorker::getSandbox() {
+    return sandboxOfRuns();
+}
+
 std::unique_ptr<SystemWorker>
 SystemWorker::createForRun(std::shared_ptr<tavelorn::GameState> rules) {
     return createForRun(std::move(rules), tavelorn::Prefs::instance());
@@ -14,7 +31,7 @@ SystemWorker::createForRun(std::shared_ptr<tavelorn::GameState> rules) {
 std::unique_ptr<SystemWorker> SystemWorker::createForRun(std::shared_ptr<tavelorn::GameState> rules,
                                                          tavelorn::Prefs& prefs) {
     return std::make_unique<SystemWorker>(std::move(rules), prefs.showTutorial(),
-                                          engine::Random::next());
+                                          engine::Random::next(), sandboxOfRuns());
 }
 
 } // namespace copperleaf::modules

@@ -47,8 +47,19 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotFrame, 30);
     EXPECT_EQ(options->timeServer, "time.example");
     EXPECT_TRUE(options->physicsOverlay);
-    EXPECT_NE(tavelorn::LaunchOptions::usage("tavelorn").find("--physics-overlay"),
-              std::string::npos);
+    EXPECT_TRUE(options->sandbox.empty());
+    for (const char* option : {"--physics-overlay", "--sandbox"}) {
+        EXPECT_NE(tavelorn::LaunchOptions::usage("tavelorn").find(option), std::string::npos)
+            << option;
+    }
+}
+
+TEST(LaunchOptionsTest, ReadsTheSandboxCourse) {
+    for (const char* name : {"catapult", "glider", "horse", "simple_obstacle_3"}) {
+        auto options = parse({"--sandbox", name});
+        ASSERT_TRUE(options) << name;
+        EXPECT_EQ(options->sandbox, name);
+    }
 }
 
 TEST(LaunchOptionsTest, ScreenshotWithoutFrameTakesTheFirst) {
@@ -87,6 +98,9 @@ TEST(LaunchOptionsTest, RejectsMalformedValues) {
         {"--start-scene"},
         {"--start-scene", "Loading"},
         {"--start-scene", "mainmenu"},
+        {"--sandbox"},
+        {"--sandbox", "obstacle_1.1"},
+        {"--sandbox", "simple_obstacle_21"},
         {"--headless", "--tap"},
         {"--headless", "--tap", "10,10"},
         {"--headless", "--tap", "10@5"},
