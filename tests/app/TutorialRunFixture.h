@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/GameScene.h"
+#include "app/events/EventDelegate.h"
+#include "app/events/GameEventBus.h"
+#include "app/events/TrickEvent.h"
+#include "app/events/TutorialEndedEvent.h"
+#include "app/events/TutorialStepEvent.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/scheduling/MainThreadQueue.h"
+#include "engine/base/scheduling/Scheduler.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
+#include "engine/render/textures/TextureCache.h"
+#include "hero/Hero.h"
+#include "hero/gameobjects/GameObjectFactory.h"
+#include "modules/VectorComponent.h"
+#include "progression/Prefs.h"
+#include "stage/CheckpointsHandler.h"
+#include "stage/GameLayer.h"
+#include "support/Finger.h"
+#include "support/GameSceneFixture.h"
+#include "ui/HudLayer.h"
+
+namespace tavelorn::testing {
+
+/// The tutorial's steps, its end and the tricks, as posted.
+class TutorialLog : public EventDelegate {
+public:
+    TutorialLog() : listener_(events::subscribeGameEvents(this)) {}
+    ~TutorialLog() override { events::unsubscribeGameEvents(listener_); }
+    TutorialLog(const TutorialLog&) = delete;
+    TutorialLog& operator=(const TutorialLog&) = delete;
+
+    void onEventReceived(engine::EventCustom* event) override {
+        if (const auto* step = events::eventAs<events::TutorialStepEvent>(event)) {
+            steps.push_back(step->step);
+        } else if (events::eventAs<events::TutorialEndedEvent>(event) != nullptr) {
+            ++ended;
+        } else if (const auto* trick = events::eventAs<events::TrickEvent>(event)) {
+            tricks.push_back(trick->trick);
+        }
+    }
+
+    std::vector<int> steps;
+    std::vector<events::TrickType> tricks;
+    int ended = 0;
+
+private:
+    engine::EventListenerCustom* listener_;
+};
+
+/// A run's scene (the gameplay layer and the HUD) on the game's assets.
+class TutorialRunFixture : public testsupport::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        // The run's skeletons, models and particle textures stay cached for the process.
+        allowCachedObjects();
+        engine::Random::seed(5);
+        loadMenuSheets();
+        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
+                                  "gameplay_sheets_architecture_0.plist"}) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        }
+    }
+    void TearDown() override {
+        layer_ = nullptr;
+        hud_ = nullptr;
+        director()->getScheduler()->setTimeScale(1.0f);
+        engine::MainThreadQueue::instance().clear();
+        GameSceneFixture::TearDown();
+        gameobjects::GameObjectFactory::instance().clear();
+        Prefs::instance().setShowTutorial(false);
+    }
+    void releaseCaches() override {
+        GameSceneFixture::releaseCaches();
+        engine::TextureCache::getInstance().removeUnusedTextures();
+    }
+
+    /// The run's scene (a first run's with `tutorial`), its opening push made and the hero
+    /// running.
+    void startRun(bool tutorial) {
+        Prefs::instance().setShowTutorial(tutorial);
+        director()->runWithScene(GameScene::createScene());
+        frames(2);
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            for (engine::Node* part : child->getChildren()) {
+                if (auto* found = dynamic_cast<GameLayer*>(part)) {
+                    layer_ = found;
+                }
+                if (auto* found = dynamic_cast<HudLayer*>(part)) {
+                    hud_ = found;
+                }
+            }
+        }
+        ASSERT_NE(layer_, nullptr);
+        ASSERT_NE(hud_, nullptr);
+        finger_.tap(1000, 360);
+        frames(120);
+        ASSERT_TRUE(layer_->getHero()->hasStartedRunning());
+    }
+    /// A first run, its course (the first segment's) on stage.
+    void startFirstRun() {
+        startRun(true);
+        ASSERT_NE(layer_->getTutorial(), nullptr);
+        course_ = layer_->getCheckpoints()->getComponents().front();
+        ASSERT_EQ(course_->tutorialTriggers.size(), 10u);
+    }
+
+    /// A frame with the hero put just past trigger t, then the hint's own frames.
+    void reach(int t) {
+        const tavelorn::Vec2 at = course_->tutorialTriggers[size_t(t)];
+        layer_->getHero()->setPosition(engine::Vec2(at.x + 0.1f, at.y + 1.0f));
+        frames(3);
+    }
+    /// A touch that ends the hint on the screen, once the hint lets touches through (a tenth
+    /// of a second of its slowed time).
+    void dismissHint() {
+        ASSERT_TRUE(hud_->getInput().isHintShown());
+        for (int n = 0; n < 120 && hud_->getInput().isTouchBlocked(); ++n) {
+            frames(1);
+        }
+        finger_.tap(640, 360);
+        frames(12);
+        EXPECT_FALSE(hud_->getInput().isHintShown());
+    }
+    void swipe(float dx, float dy) {
+        finger_.down(600, 300);
+        finger_.move(600 + dx, 300 + dy);
+        finger_.up();
+        frames(2);
+    }
+
+    GameLayer* layer_ = nullptr;
+    HudLayer* hud_ = nullptr;
+    std::shared_ptr<copperleaf::modules::VectorComponent> course_;
+    testsupport::Finger finger_;
+};
+
+} // namespace tavelorn::testing
