@@ -1,4 +1,5 @@
-// Pictures of the obstacles on generated terrain, one stretch of each world level, drawn by
+// Pictures of the obstacles on generated terrain, two of each world level (the first complex
+// obstacle close up, and a longer stretch of the level's obstacles), drawn by
 // MeshHandler and ObstaclesHandler through OpenGL ES on Mesa's software renderer with the
 // game's built sheets and models. They are written to the build tree's scene_review/ for
 // people to look at; the check is only that the obstacles show in the world camera's view.
@@ -46,6 +47,8 @@ constexpr int HEIGHT = 720;
 // The run's world camera: 67 degrees.
 constexpr float FIELD_OF_VIEW = 67.0f;
 constexpr float MIN_CAMERA_DISTANCE = 15.0f;
+// The width of a level's longer stretch, in units.
+constexpr float STRETCH_LENGTH = 120.0f;
 
 tavelorn::ObstaclesLoader* library() {
     static tavelorn::ObstaclesLoader* loaded = [] {
@@ -183,6 +186,30 @@ TEST_P(ObstaclesPictureTest, AStretchOfTheLevelShowsItsObstacles) {
     std::filesystem::create_directories(review);
     EXPECT_TRUE(shown.saveToFile(
         (review / ("obstacles_level_" + std::to_string(level) + ".png")).string(), false));
+
+    // A longer stretch from a little before the first complex obstacle: the level's mix of
+    // scenes and simple obstacles side by side, smaller.
+    const float stretchStart = first.x - 10.0f;
+    const float stretch = STRETCH_LENGTH;
+    const float middle = stretchStart + stretch / 2.0f;
+    // Obstacles stand on the ground: the one nearest the middle gives its height there.
+    tavelorn::Vec3 nearest = first;
+    for (const auto* list : {&obstacles->obstacles, &obstacles->simpleObstacles}) {
+        for (const tavelorn::Vec3& o : *list) {
+            if (std::abs(o.x - middle) < std::abs(nearest.x - middle)) {
+                nearest = o;
+            }
+        }
+    }
+    world->setPosition3D(
+        engine::Vec3(middle, nearest.y + 2.0f, stretch / (2.0f * tanHalf * WIDTH / HEIGHT)));
+    director()->runHeadless(1);
+    engine::Image wide;
+    ASSERT_TRUE(engine::Renderer::getInstance()->captureFrame(wide));
+    EXPECT_TRUE(wide.saveToFile(
+        (review / ("obstacles_stretch_level_" + std::to_string(level) + ".png")).string(), false));
+    world->setPosition3D(
+        engine::Vec3(first.x + length * 0.4f, first.y - drop * 0.4f + 2.0f, distance));
 
     handler->hide2D(false);
     handler->hide3D(false);
