@@ -77,6 +77,14 @@ shot gameplay 120 --start-scene Gameplay
 shot gameplay_running 600 --start-scene Gameplay --tap 1000,360@200 --tap 1000,360@280
 shot gameplay_physics 600 --start-scene Gameplay --physics-overlay --tap 1000,360@200 \
     --tap 1000,360@280
+# The ride-ons on the sandbox course (flat ground with the one thing in front of the hero, the
+# opening pushes at frames 150 to 360, taps from 530 on): the catapult's throw, and the glider
+# and the wooden horse mid-ride.
+rideon_taps=(--tap 900,360@150 --tap 900,360@220 --tap 900,360@290 --tap 900,360@360
+    --tap 900,360@530 --tap 900,360@550 --tap 900,360@570)
+shot catapult_throw 510 --start-scene Gameplay --sandbox catapult "${rideon_taps[@]}"
+shot glider_ride 600 --start-scene Gameplay --sandbox glider "${rideon_taps[@]}"
+shot horse_ride 620 --start-scene Gameplay --sandbox horse "${rideon_taps[@]}"
 # The end of a made-up run (a chest, two missions completed): the chest closed, opened by a tap
 # at frame 140, the mission summary after the second tap (frame 240) has collected the reward,
 # and the score sheet after "continue >" (940,578) at frame 440.
