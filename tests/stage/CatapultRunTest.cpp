@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "SandboxRunFixture.h"
+#include "hero/gameobjects/CatapultObject.h"
 #include "hero/states/CatapultLaunchState.h"
 #include "hero/states/CrashState.h"
 #include "hero/states/FlyState.h"
@@ -63,6 +64,11 @@ TEST_F(CatapultRunTest, FiresOnceAndThrowsTheHeroWithHisForces) {
     frames(10);
     EXPECT_NE(navigationState(), tavelorn::CatapultLaunchState::CODE);
     EXPECT_EQ(tricks.count(TrickType::CatapultLaunch), 1);
+
+    // Its segment goes, and its sensor body with it.
+    exchangeSegments(2);
+    EXPECT_EQ(findOnStage<Catapult>(), nullptr);
+    EXPECT_EQ(bodiesOfKind(tavelorn::gameobjects::CatapultObject::CODE), 0);
 }
 
 TEST_F(CatapultRunTest, ACrashedHeroLeavesItLoadedAndTheNextTouchFires) {

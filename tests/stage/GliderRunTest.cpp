@@ -6,6 +6,7 @@
 #include <box2d/b2_world.h>
 
 #include "SandboxRunFixture.h"
+#include "hero/gameobjects/GliderObject.h"
 #include "hero/states/FlyState.h"
 #include "hero/states/GliderAttachableState.h"
 #include "stage/rideons/Glider.h"
@@ -121,6 +122,11 @@ TEST_F(GliderRunTest, TimesOutAfterItsDurationWithTheHeroInFlight) {
     EXPECT_EQ(gliderState(*glider), GliderCrashState::CODE);
     EXPECT_EQ(hero()->getAttached(), nullptr);
     EXPECT_EQ(navigationState(), tavelorn::FlyState::CODE);
+
+    // Left behind, it goes with its body and nothing of it stays in the world.
+    exchangeSegments(2);
+    EXPECT_TRUE(obstacles()->getRideOns().empty());
+    EXPECT_EQ(bodiesOfKind(tavelorn::gameobjects::GliderObject::CODE), 0);
 }
 
 } // namespace
