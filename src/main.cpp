@@ -25,6 +25,7 @@
 #include "progression/MissionLoader.h"
 #include "progression/Network.h"
 #include "stage/GameLayer.h"
+#include "ui/dialogs/RewardVideoOverlay.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     tavelorn::AssetFolders::install(tavelorn::AssetFolders::findRoot());
     if (options->headless) {
         engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
+    } else {
+        // In a window the rewarded video is an overlay of its own; headless it completes at once.
+        tavelorn::RewardVideoOverlay::install();
     }
 
     int status = 0;
