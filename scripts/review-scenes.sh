@@ -77,6 +77,38 @@ shot gameplay 120 --start-scene Gameplay
 shot gameplay_running 600 --start-scene Gameplay --tap 1000,360@200 --tap 1000,360@280
 shot gameplay_physics 600 --start-scene Gameplay --physics-overlay --tap 1000,360@200 \
     --tap 1000,360@280
+# Moments of a run after the tutorial (its switch in the settings turned off first, at 290,188,
+# on saved data that each of these shots starts from): the opening pushes at frames 100, 170 and
+# 240 (however many it takes) with the hero pushing the boulder at 130, a slide (a tap on the
+# left half at 400), a backflip (a touch on the right half held from 450: the jump it makes,
+# then the turn) and the pikes that end the run at 750; the slide and the pikes also with the
+# physics overlay.
+after_tutorial="$data/after_tutorial"
+"$game" --headless --seed 7 --data-dir "$after_tutorial" --start-scene Settings --frames 130 \
+    --tap 290,188@100 >"$out/after_tutorial.log" 2>&1 || failed=1
+# run NAME FRAME [game options...]: a shot of a run on that saved data.
+run() {
+    mkdir -p "$data/$1"
+    cp -r "$after_tutorial/." "$data/$1/"
+    shot "$@" --start-scene Gameplay
+}
+pushes=(--tap 900,400@100 --tap 900,400@170 --tap 900,400@240)
+run gameplay_push 130 "${pushes[@]}"
+run gameplay_slide 415 "${pushes[@]}" --tap 300,400@400
+run gameplay_slide_physics 415 --physics-overlay "${pushes[@]}" --tap 300,400@400
+cat >"$data/backflip.input" <<'INPUT'
+100 began 1 900 320
+101 ended 1 900 320
+170 began 1 900 320
+171 ended 1 900 320
+240 began 1 900 320
+241 ended 1 900 320
+450 began 1 900 320
+530 ended 1 900 320
+INPUT
+run gameplay_backflip 490 --replay "$data/backflip.input"
+run gameplay_pikes 752 "${pushes[@]}"
+run gameplay_pikes_physics 752 --physics-overlay "${pushes[@]}"
 # The ride-ons on the sandbox course (flat ground with the one thing in front of the hero, the
 # opening pushes at frames 150 to 360, taps from 530 on): the catapult's throw, and the glider
 # and the wooden horse mid-ride.
