@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the debug build (AddressSanitizer + UndefinedBehaviorSanitizer),
 # then the tests that use threads under ThreadSanitizer, then each fuzz program briefly over its
-# seeds (clang, libFuzzer), then the folder dependencies and the formatting check.
+# seeds (clang, libFuzzer), then the web build in headless Chromium, then the folder dependencies
+# and the formatting check.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -21,6 +22,9 @@ cmake --build --preset tsan -j "$jobs" --target tavelorn_thread_tests
 ctest --preset tsan -j "$jobs"
 
 scripts/fuzz-smoke.sh
+
+# The web build in headless Chromium; its libraries are built once into ~/.cache/tavelorn.
+scripts/web-smoke.sh
 
 python3 scripts/check-deps.py
 scripts/check-format.sh

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/base/log/Log.h"
+#include "engine/base/net/OriginTime.h"
 #include "engine/base/scheduling/MainThreadQueue.h"
 
 namespace tavelorn {
@@ -222,6 +223,16 @@ void Network::requestTime(const TimeServer& server, Callback callback) {
 }
 
 std::pair<NetworkResult, long> Network::exchangeTime(const TimeServer& server) {
+#ifdef __EMSCRIPTEN__
+    // A browser sends no UDP: the page's own server tells the time instead (its Date header).
+    if (const auto time = engine::OriginTime::fetch()) {
+        engine::log("Network: the time comes from the page's server (HTTP Date), not from %s",
+                    server.host.c_str());
+        return {NetworkResult::Received, static_cast<long>(*time)};
+    }
+    engine::log("Network: error, the page's server told no time!");
+    return {NetworkResult::Failed, 0};
+#endif
     uint8_t request[request_size] = {};
     // Leap indicator 0, version 1, mode 0: what every NTP server has answered so far.
     request[0] = 0x08;

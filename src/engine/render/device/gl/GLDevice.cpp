@@ -467,6 +467,10 @@ void GLDevice::getDefaultTargetSize(int& width, int& height) const {
 }
 
 void GLDevice::beginFrame() {
+#ifdef __EMSCRIPTEN__
+    // WebGL waits on no fence (its time-out must be 0), and the browser paces the frames itself.
+    return;
+#endif
     if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
         frameEnds_.push_back(fence);
     }
