@@ -55,6 +55,15 @@ bool parseTap(const std::string& text, LaunchOptions::Tap& tap) {
     return true;
 }
 
+bool isSandboxCourse(const std::string& name, std::string& error) {
+    if (copperleaf::modules::SandboxCourse::fromName(name)) {
+        return true;
+    }
+    error =
+        "--sandbox takes " + copperleaf::modules::SandboxCourse::names() + ", not '" + name + "'";
+    return false;
+}
+
 } // namespace
 
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
@@ -145,12 +154,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
         } else if (arg == "--sandbox") {
-            if (!value(options.sandbox)) {
-                return std::nullopt;
-            }
-            if (!copperleaf::modules::SandboxCourse::fromName(options.sandbox)) {
-                error = "--sandbox takes " + copperleaf::modules::SandboxCourse::names() +
-                        ", not '" + options.sandbox + "'";
+            if (!value(options.sandbox) || !isSandboxCourse(options.sandbox, error)) {
                 return std::nullopt;
             }
         } else if (arg == "--tap") {

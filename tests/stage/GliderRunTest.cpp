@@ -5,7 +5,10 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include <vector>
+
 #include "SandboxRunFixture.h"
+#include "app/events/TutorialStepEvent.h"
 #include "hero/gameobjects/GliderObject.h"
 #include "hero/states/FlyState.h"
 #include "hero/states/GliderAttachableState.h"
@@ -19,6 +22,27 @@ using tavelorn::Glider;
 using tavelorn::events::TrickType;
 using tavelorn::gliderstates::GliderCrashState;
 using tavelorn::gliderstates::GliderInAirState;
+
+/// The tutorial steps posted while it lives.
+class TutorialSteps : public tavelorn::EventDelegate {
+public:
+    TutorialSteps() : listener_(tavelorn::events::subscribeGameEvents(this)) {}
+    ~TutorialSteps() override { tavelorn::events::unsubscribeGameEvents(listener_); }
+    TutorialSteps(const TutorialSteps&) = delete;
+    TutorialSteps& operator=(const TutorialSteps&) = delete;
+
+    void onEventReceived(engine::EventCustom* event) override {
+        if (const auto* step =
+                tavelorn::events::eventAs<tavelorn::events::TutorialStepEvent>(event)) {
+            posted.push_back(step->step);
+        }
+    }
+
+    std::vector<int> posted;
+
+private:
+    engine::EventListenerCustom* listener_;
+};
 
 class GliderRunTest : public testsupport::SandboxRunFixture {
 protected:
@@ -127,6 +151,23 @@ TEST_F(GliderRunTest, TimesOutAfterItsDurationWithTheHeroInFlight) {
     exchangeSegments(2);
     EXPECT_TRUE(obstacles()->getRideOns().empty());
     EXPECT_EQ(bodiesOfKind(tavelorn::gameobjects::GliderObject::CODE), 0);
+}
+
+// The tutorial's step for the glider comes with the first ride while the player has not seen it,
+// and only then.
+TEST_F(GliderRunTest, TheTutorialStepComesOnlyWhileItsFlagIsSet) {
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "flag set" : "flag clear");
+        tavelorn::Prefs::instance().setShowGliderTutorial(flag);
+        TutorialSteps steps;
+        Glider* glider = rideGlider();
+        ASSERT_NE(glider, nullptr);
+        EXPECT_EQ(steps.posted, flag ? std::vector<int>{11} : std::vector<int>{});
+        EXPECT_FALSE(tavelorn::Prefs::instance().showGliderTutorial());
+        layer_->removeFromParent();
+        layer_ = nullptr;
+        frames(1);
+    }
 }
 
 } // namespace
