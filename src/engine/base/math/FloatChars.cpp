@@ -101,7 +101,7 @@ std::to_chars_result FloatChars::format(char* first, char* last, double value) {
             std::snprintf(whole, sizeof(whole), "%.0f", value);
             plain = whole;
         } else if (exponent >= 0) {
-            const auto whole = static_cast<size_t>(exponent + 1);
+            const size_t whole = static_cast<size_t>(exponent) + 1;
             plain += figures.substr(0, whole) + "." + figures.substr(whole);
         } else {
             plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + figures;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/base/math/FloatChars.h"
@@ -78,8 +79,8 @@ TEST(FloatCharsTest, StandInWritesTheShortestTextThatReadsBack) {
         {123456789012345680000.0, "123456789012345683968"},
         {-0.0, "-0"},
         {123.456, "123.456"},
-        {INFINITY, "inf"},
-        {-INFINITY, "-inf"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
     };
     for (const Case& c : cases) {
         char buffer[32];
