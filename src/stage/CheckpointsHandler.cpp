@@ -7,6 +7,7 @@
 #include "engine/base/objects/CreateObject.h"
 #include "hero/Hero.h"
 #include "modules/Entity.h"
+#include "stage/HeroPlacement.h"
 
 namespace tavelorn {
 
@@ -60,7 +61,7 @@ void CheckpointsHandler::update(float) {
         for (const tavelorn::Vec2& point : component->checkpoints) {
             // Read again after every move: each move puts him on the checkpoint just passed.
             if (point.x >= hero_->getPosition().x) {
-                hero_->setPosition(engine::Vec2(point.x, point.y));
+                hero_->setPosition(engine::Vec2(point.x, point.y + HERO_PLACEMENT_LIFT));
                 events::postGameEvent(events::CameraOverviewEvent());
             }
         }

@@ -16,8 +16,9 @@ namespace tavelorn {
 class Hero;
 
 /// Revival checkpoints: when a spare life brings the hero back (SaveLifeEvent), the next frame
-/// puts him at the revival checkpoints of the segments on stage that lie at or ahead of him,
-/// one after the other, posting CameraOverviewEvent for each. He ends at the farthest one; with
+/// puts him at the revival checkpoints of the segments on stage that lie at or ahead of him
+/// (HERO_PLACEMENT_LIFT above each, to drop onto the ground there), one after the other,
+/// posting CameraOverviewEvent for each. He ends at the farthest one; with
 /// none ahead he stays where he is. Several SaveLifeEvents before that frame make one pass.
 ///
 /// Keeps the vector components of the on-stage segments, oldest first. The hero must outlive

@@ -10,6 +10,7 @@
 #include "engine/base/log/Log.h"
 #include "hero/Hero.h"
 #include "modules/Entity.h"
+#include "stage/HeroPlacement.h"
 
 namespace tavelorn::tutorial {
 
@@ -83,7 +84,7 @@ void TutorialHandler::restart() {
         engine::log("TutorialHandler: the course has no restart point, the step goes on");
         return;
     }
-    hero_->setPosition(engine::Vec2(restarts[k].x, restarts[k].y));
+    hero_->setPosition(engine::Vec2(restarts[k].x, restarts[k].y + HERO_PLACEMENT_LIFT));
     hero_->crash(false);
     hero_->die(false);
     hero_->setImmune(false);

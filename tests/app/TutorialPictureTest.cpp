@@ -58,8 +58,9 @@ protected:
             director()->setSceneRenderer(engine::Renderer::getInstance());
             engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
         }
-        Game::instance().setObstacleLibrary(nullptr);
         TutorialRunFixture::TearDown();
+        // Only once the run's producer, which reads it, has stopped.
+        Game::instance().setObstacleLibrary(nullptr);
     }
 
     /// The next frame, drawn, as scene_review/NAME.png.

@@ -3,6 +3,9 @@
 // handler the segments on stage.
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "app/events/CameraOverviewEvent.h"
@@ -22,6 +25,7 @@
 #include "rules/Game.h"
 #include "stage/CheckpointsHandler.h"
 #include "stage/GameLayer.h"
+#include "stage/ObstaclesLoader.h"
 #include "stage/TutorialHandler.h"
 #include "support/GameSceneFixture.h"
 
@@ -74,6 +78,8 @@ protected:
         layer_ = nullptr;
         director()->getScheduler()->setTimeScale(1.0f);
         GameSceneFixture::TearDown();
+        // Only once the run's producer, which reads it, has stopped.
+        tavelorn::Game::instance().setObstacleLibrary(nullptr);
         tavelorn::gameobjects::GameObjectFactory::instance().clear();
         tavelorn::Prefs::instance().setShowTutorial(false);
     }
@@ -98,6 +104,26 @@ protected:
     static tavelorn::missions::MissionCenter& missions() {
         return *tavelorn::Game::instance().getMissionCenter();
     }
+    /// The height of the ground on stage at x (the outlines of the segments on stage).
+    float groundAt(float x) const {
+        for (const auto& component : layer_->getCheckpoints()->getComponents()) {
+            const auto& outline = component->outline;
+            for (size_t i = 1; i < outline.size(); ++i) {
+                if (outline[i - 1].x <= x && x <= outline[i].x) {
+                    const float t = (x - outline[i - 1].x) / (outline[i].x - outline[i - 1].x);
+                    return outline[i - 1].y + t * (outline[i].y - outline[i - 1].y);
+                }
+            }
+        }
+        ADD_FAILURE() << "no ground on stage at " << x;
+        return 0.0f;
+    }
+    /// The hero's wheel is on the ground, not in it.
+    void expectOnTheGround() const {
+        const b2Vec2 wheel = hero()->getPhysicsWheel()->GetPosition();
+        EXPECT_GT(wheel.y, groundAt(wheel.x)) << "at x " << wheel.x;
+    }
+
     /// A frame with the hero put just past that point.
     void frameAt(const tavelorn::Vec2& at, float past = 0.1f) {
         hero()->setPosition(engine::Vec2(at.x + past, at.y + 1.0f));
@@ -132,6 +158,9 @@ TEST_F(GameLayerTutorialTest, AFirstRunWalksThroughTheGeneratedCourseAndEndsItOn
     frames(1);
     EXPECT_EQ(log.steps.back(), 2);
     EXPECT_NEAR(hero()->getPosition().x, restarts[2].x, 0.05f);
+    // He drops onto the ground there and stays on it.
+    frames(60);
+    expectOnTheGround();
 
     for (int t = 3; t < 10; ++t) {
         frameAt(triggers[size_t(t)]);
@@ -164,6 +193,28 @@ TEST_F(GameLayerTutorialTest, ARunLeftDuringTheTutorialReleasesTheMissions) {
     layer_ = nullptr;
     frames(1);
     EXPECT_FALSE(missions().isTutorialRunning());
+}
+
+TEST_F(GameLayerTutorialTest, ARevivalPutsTheHeroOnTheGroundAtTheFarthestCheckpointAhead) {
+    tavelorn::ObstaclesLoader::sharedInstance()->load();
+    tavelorn::Game::instance().setObstacleLibrary(tavelorn::ObstaclesLoader::sharedInstance());
+    ASSERT_NE(startRun(false), nullptr);
+    frames(1);
+    float farthest = hero()->getPosition().x;
+    for (const auto& component : layer_->getCheckpoints()->getComponents()) {
+        for (const tavelorn::Vec2& point : component->checkpoints) {
+            farthest = std::max(farthest, point.x);
+        }
+    }
+    ASSERT_GT(farthest, hero()->getPosition().x) << "an obstacle ahead on stage";
+    TutorialLog log;
+
+    hero()->resurrect();
+    frames(1);
+    EXPECT_NEAR(hero()->getPosition().x, farthest, 0.05f);
+    EXPECT_GE(log.overviews, 1);
+    frames(60);
+    expectOnTheGround();
 }
 
 TEST_F(GameLayerTutorialTest, TheCheckpointsFollowTheSegmentsOnStage) {
