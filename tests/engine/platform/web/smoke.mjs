@@ -152,6 +152,12 @@ try {
     fail('the sound switch came back on after a reload: the save was lost');
   }
   writeFileSync(path.join(outDir, 'web_console.log'), log.join('\n') + '\n');
+  // The engine's errors, WebGL's complaints and aborts fail the test too: on the desktop the
+  // same frames log none.
+  const errors = log.filter((line) => /^ERROR |WebGL: INVALID_|Aborted\(/.test(line));
+  if (errors.length > 0) {
+    fail(`the page logged ${errors.length} errors, the first: ${errors[0]}`);
+  }
 } finally {
   await browser.close();
   server.kill();
