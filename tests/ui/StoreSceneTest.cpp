@@ -169,6 +169,20 @@ TEST_F(StoreSceneTest, WithoutServerTimeTheShopIsClosed) {
     }
 }
 
+TEST_F(StoreSceneTest, LongNamesGetTheSmallerFont) {
+    struct Case {
+        size_t length;
+        float fontSize;
+    };
+    for (const Case& c : {Case{25, 60.0f}, Case{26, 50.0f}}) {
+        SCOPED_TRACE(c.length);
+        auto* card = StoreItem::create(
+            makeItem(ItemType::Boots, ItemQuality::Normal, std::string(c.length, 'b'), 100));
+        ASSERT_NE(card, nullptr);
+        EXPECT_FLOAT_EQ(card->getNameText()->getFontSize(), c.fontSize);
+    }
+}
+
 TEST_F(StoreSceneTest, BackKeyClosesTheDialogThenLeaves) {
     openShop(stockOf(1), true);
     StoreScene* scene = showStore();
