@@ -474,16 +474,19 @@ void GameLayer::onEventReceived(engine::EventCustom* event) {
     switch (base->getType()) {
     case events::GamePausedEvent::CODE:
         paused_ = true;
+        pause_.begin(this);
         Utils::pauseNode(this);
         Utils::resumeNode(terrain_);
         Utils::resumeNode(nearBackground_);
         Utils::resumeNode(farBackground_);
         Utils::pauseNode(hero_);
+        // What was paused before (the video offer's hero and boulder) stays paused, now and
+        // when the pause ends.
+        pause_.settle(this);
         break;
     case events::GameResumedEvent::CODE:
         paused_ = false;
-        Utils::resumeNode(this);
-        Utils::resumeNode(hero_);
+        pause_.end();
         break;
     case events::GameStartedEvent::CODE:
         if (!stoneRuleArmed_ && !stoneRuleScheduled_) {

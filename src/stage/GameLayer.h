@@ -11,6 +11,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/base/scene/Node.h"
 #include "stage/DistanceCue.h"
+#include "stage/NodePause.h"
 
 class b2World;
 
@@ -175,6 +176,7 @@ private:
     float slowMotionTimer_ = 0.0f;
     float stepTime_ = fixed_step;
     DistanceCue distanceCue_;
+    NodePause pause_;
 
     engine::Camera* camera_ = nullptr;
     Hero* hero_ = nullptr;

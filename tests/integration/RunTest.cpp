@@ -28,6 +28,7 @@
 #include "hero/states/SlideState.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "stage/NodePause.h"
 #include "stage/PhysicsHandler.h"
 #include "stage/RunRecord.h"
 
@@ -330,6 +331,26 @@ TEST_F(RunTest, PauseKeepsTheBodiesStill) {
     events::postGameEvent(events::GameResumedEvent());
     frames(30);
     EXPECT_GT(hero()->getBody()->GetPosition().x, body.x + 1.0f);
+}
+
+// The video offer after the last life pauses the hero and the boulder; a pause and its end
+// meanwhile must leave them as the offer left them.
+TEST_F(RunTest, APauseDuringTheVideoOfferLeavesWhatTheOfferStopped) {
+    startRunning();
+    host()->answer = true; // the host has a rewarded video
+    obstacleAhead<objects::KillerObstacleObject>(8.0f, 0.3f, 0.3f, body_lift);
+    ASSERT_GT(framesUntil([&] { return hero()->isGameEnded(); }, 120), 0);
+    frames(1);
+    ASSERT_TRUE(tavelorn::NodePause::isPaused(hero()));
+    ASSERT_TRUE(tavelorn::NodePause::isPaused(stone()));
+
+    events::postGameEvent(events::GamePausedEvent());
+    frames(5);
+    events::postGameEvent(events::GameResumedEvent());
+    frames(5);
+    EXPECT_TRUE(tavelorn::NodePause::isPaused(hero()));
+    EXPECT_TRUE(tavelorn::NodePause::isPaused(stone()));
+    EXPECT_FALSE(tavelorn::NodePause::isPaused(layer()));
 }
 
 TEST_F(RunTest, SlowMotionRunsAtItsScaleForItsTime) {
