@@ -83,12 +83,7 @@ bool EndGameScene::init() {
     }
     if (rewardLayer == nullptr) {
         AudioSystem::instance()->playGameOverSound();
-        showBox();
-        if (Game::instance().getMissionCenter()->isAnyMissionCompleted()) {
-            showMissionSummary();
-        } else {
-            showScoreSheet();
-        }
+        showResults();
     }
 
     auto* keys = engine::EventListenerKeyboard::create();
@@ -171,12 +166,7 @@ void EndGameScene::afterChest() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(chestTouches);
         chestTouches = nullptr;
     }
-    showBox();
-    if (Game::instance().getMissionCenter()->isAnyMissionCompleted()) {
-        showMissionSummary();
-    } else {
-        showScoreSheet();
-    }
+    showResults();
     if (rewardLayer != nullptr) {
         rewardLayer->removeFromParent();
         rewardLayer = nullptr;
@@ -253,6 +243,15 @@ void EndGameScene::showMissionSummary() {
         continueButton = nullptr;
     });
     addChild(continueButton, 2);
+}
+
+void EndGameScene::showResults() {
+    showBox();
+    if (Game::instance().getMissionCenter()->isAnyMissionCompleted()) {
+        showMissionSummary();
+    } else {
+        showScoreSheet();
+    }
 }
 
 void EndGameScene::showScoreSheet() {

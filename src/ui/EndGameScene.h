@@ -70,6 +70,8 @@ private:
     void addChestTouches();
     void onChestTouched();
     void afterChest();
+    /// The box, then the mission summary if a mission was completed, else the score sheet.
+    void showResults();
     /// The score sheet, the thunders, the buttons and the video offer.
     void showScoreSheet();
     /// True the first time only.
