@@ -10,7 +10,8 @@
 // counters:
 // - render_p99_us, render_max_us: the scene renderer's share of a frame (the tree's visit, the
 //   culling and batching, and the submission of every draw to the device), 99th percentile and
-//   worst over the frames timed;
+//   worst over the frames timed (the worst is a run's last frame, where the rewarded-video
+//   offer is drawn for the first time);
 // - draw_calls_max: the most draw calls of one frame;
 // - scenery_peak, models_peak: the most pooled scenery sprites (of 500) and pooled models (of
 //   150) in use at once after the warm-up;
