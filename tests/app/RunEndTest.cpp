@@ -98,7 +98,9 @@ protected:
 };
 
 TEST_F(RunEndTest, WithoutARewardedVideoGameOverEndsTheRunAndShowsTheResultsAfterSixSeconds) {
-    host()->answer = false;
+    // The desktop host with its rewarded video switched off, as TAVELORN_REWARD_ADS=0 does.
+    Platform::setHost(std::make_shared<platform::DesktopHost>(folder().path().string()));
+    platform::DesktopHost::setRewardVideoAvailable(false);
     ASSERT_NO_FATAL_FAILURE(startRun());
     for (int i = 0; i < 3; ++i) {
         events::postGameEvent(events::ThunderCollectedEvent(1, {0.0f, 0.0f}));

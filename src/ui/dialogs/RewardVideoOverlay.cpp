@@ -40,7 +40,7 @@ void RewardVideoOverlay::install() {
     if (!host) {
         return;
     }
-    host->setVideoPresenter([](std::function<void(bool)> done) {
+    host->setVideoPresenter([](const std::function<void(bool)>& done) {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         RewardVideoOverlay* overlay = scene != nullptr ? create(done) : nullptr;
         if (overlay == nullptr) {
