@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
+#include "engine/base/scene/Scene.h"
 #include "engine/base/storage/FileUtils.h"
 #include "engine/base/storage/KeyValueStore.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -25,6 +27,7 @@
 #include "progression/MissionLoader.h"
 #include "progression/Network.h"
 #include "stage/GameLayer.h"
+#include "stage/RunRecord.h"
 #include "ui/dialogs/RewardVideoOverlay.h"
 
 namespace {
@@ -93,8 +96,8 @@ int main(int argc, char** argv) {
     tavelorn::GameLayer::setPhysicsOverlay(options->physicsOverlay);
     if (!options->sandbox.empty()) {
         copperleaf::modules::SystemWorker::setSandbox(
-            copperleaf::modules::SandboxCourse::fromName(options->sandbox).value_or(
-                copperleaf::modules::SandboxCourse{}));
+            copperleaf::modules::SandboxCourse::fromName(options->sandbox)
+                .value_or(copperleaf::modules::SandboxCourse{}));
     }
     if (options->headless) {
         // Half a second of splash, then the loading is waited for: the same frames every time.
@@ -117,6 +120,8 @@ int main(int argc, char** argv) {
         }
         auto platform = platformOptions(*options);
         platform.frameInput = &session;
+        // The run's figures for the summary; it listens on the Director, so it goes first.
+        auto record = std::make_unique<tavelorn::RunRecord>();
         status = options->headless ? engine::HeadlessPlatform::run(app, platform)
                                    : engine::SdlPlatform::run(app, platform);
         session.finish();
@@ -126,13 +131,16 @@ int main(int argc, char** argv) {
             const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - started)
                                     .count();
+            record->look(director->getRunningScene());
+            const std::string run = record->hasRun() ? "," + record->json() : "";
             std::printf("{\"frames\":%u,\"seed\":%s,\"scene\":\"%s\",\"status\":%d,"
-                        "\"hash\":\"%s\",\"wallMs\":%lld,\"peakRssKb\":%ld}\n",
+                        "\"hash\":\"%s\",\"wallMs\":%lld,\"peakRssKb\":%ld%s}\n",
                         director->getTotalFrames(),
                         options->seed ? std::to_string(*options->seed).c_str() : "null",
                         scene.c_str(), status, session.getSessionHashText().c_str(),
-                        static_cast<long long>(wallMs), peakRssKb());
+                        static_cast<long long>(wallMs), peakRssKb(), run.c_str());
         }
+        record.reset();
         engine::Director::getInstance()->reset();
     }
     // The game's store is never destroyed: closing commits what was set since the last flush.
