@@ -82,6 +82,8 @@ protected:
         setSpareLives(0);
         director()->getScheduler()->setTimeScale(1.0f);
         GameSceneFixture::TearDown();
+        // Only once the run's producer, which reads it, has stopped.
+        tavelorn::Game::instance().setObstacleLibrary(nullptr);
         tavelorn::gameobjects::GameObjectFactory::instance().clear();
     }
 
