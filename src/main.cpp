@@ -13,6 +13,7 @@
 #include "app/LoadingScene.h"
 #include "app/SceneTable.h"
 #include "app/shared/AssetFolders.h"
+#include "autoplay/AutoPlayer.h"
 #include "autoplay/SessionDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/math/Random.h"
@@ -34,6 +35,8 @@ namespace {
 
 // Ten seconds of game time when a headless run is not told how long to go on.
 constexpr long default_headless_frames = 600;
+// The built-in player ends its session itself; this only stops one that never ends.
+constexpr long autoplay_frame_limit = 60L * 60 * 30;
 constexpr int loading_hold_frames = 30;
 
 void seedEverySource(uint32_t seed) {
@@ -49,7 +52,8 @@ engine::PlatformOptions platformOptions(const tavelorn::LaunchOptions& options) 
     platform.height = options.windowHeight;
     platform.fullscreen = options.fullscreen;
     platform.title = "Tavelorn";
-    platform.frames = options.frames.value_or(options.headless ? default_headless_frames : -1);
+    platform.frames = options.frames.value_or(
+        options.autoplay ? autoplay_frame_limit : (options.headless ? default_headless_frames : -1));
     platform.screenshotFile = options.screenshotFile;
     platform.screenshotFrame = options.screenshotFrame;
     platform.recordFile = options.recordFile;
@@ -114,7 +118,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         tavelorn::AppDelegate app;
-        tavelorn::SessionDriver session(nullptr, options->hashTraceFile);
+        tavelorn::AutoPlayer player;
+        tavelorn::SessionDriver session(options->autoplay ? &player : nullptr,
+                                        options->hashTraceFile);
         if (!session.isReady()) {
             return 2;
         }

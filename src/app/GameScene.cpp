@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/SceneTable.h"
 #include "app/scenes/AbstractScene.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/EventListenerKeyboard.h"
@@ -9,7 +10,6 @@
 #include "platform/Analytics.h"
 #include "platform/Platform.h"
 #include "stage/GameLayer.h"
-#include "ui/EndGameScene.h"
 #include "ui/HudLayer.h"
 
 namespace tavelorn {
@@ -49,7 +49,7 @@ bool GameScene::init() {
         addBackKey();
         return true;
     }
-    layer->setEndGameScene([] { return EndGameScene::createScene(); });
+    layer->setEndGameScene([] { return SceneTable::create("EndGame"); });
     addChild(layer);
     // After the gameplay layer, so that the display is drawn over the world.
     if (auto* hud = HudLayer::create(layer)) {

@@ -84,6 +84,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--physics-overlay") {
             options.physicsOverlay = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -216,6 +218,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "                      " +
            copperleaf::modules::SandboxCourse::names() +
            "\n"
+           "  --autoplay          the built-in player plays a whole session through touches\n"
+           "                      (menu, a run, the end of the game, home), then quits\n"
            "  --record FILE       write the session's touches and keys to FILE, frame-stamped\n"
            "  --replay FILE       play a recording back as the session's input\n"
            "  --hash-trace FILE   write the state hash of every frame to FILE\n"

@@ -41,6 +41,8 @@ struct LaunchOptions {
     std::string recordFile;
     /// --replay FILE: a recording played back as the session's input.
     std::string replayFile;
+    /// --autoplay: the built-in player plays one whole session (menu, run, end, home).
+    bool autoplay = false;
     /// --hash-trace FILE: the state hash of every frame, one "FRAME HASH" line each.
     std::string hashTraceFile;
 

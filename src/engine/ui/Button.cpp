@@ -56,6 +56,7 @@ void Button::loadTextures(const std::string& normalImage, const std::string& pre
 
 void Button::loadTextureNormal(const std::string& image, TextureResType type) {
     const bool shown = loadWidgetPicture(*normal_, image, type, "Button") && !image.empty();
+    normalImage_ = shown ? image : std::string();
     setContentSize(shown ? normal_->getContentSize() : Size());
     centrePictures();
     onPressStateChanged();

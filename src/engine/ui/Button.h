@@ -46,6 +46,8 @@ public:
 
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return titleText_; }
+    /// The picture of the normal look as it was asked for (empty when none showed).
+    const std::string& getNormalImage() const { return normalImage_; }
     void setTitleFontName(const std::string& fontFile);
     const std::string& getTitleFontName() const { return titleFont_; }
     void setTitleFontSize(float size);
@@ -76,6 +78,7 @@ private:
     bool hasDisabled_ = false;
     Label* title_ = nullptr;
     std::string titleText_;
+    std::string normalImage_;
     std::string titleFont_;
     std::string loadedFont_;
     float loadedFontSize_ = 0.0f;
