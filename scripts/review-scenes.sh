@@ -109,6 +109,28 @@ INPUT
 run gameplay_backflip 490 --replay "$data/backflip.input"
 run gameplay_pikes 752 "${pushes[@]}"
 run gameplay_pikes_physics 752 --physics-overlay "${pushes[@]}"
+# The heads-up display on that saved data: the start hint and the missions before the first
+# push; a combo under way (a sprint from a swipe right at frame 330, in the air at 540); the
+# boulder's warning sign as it closes in; the taps still needed after a crash (the backflip's
+# head-first landing); the pause dialog from the pause button (50,50) at frame 200; and the
+# rewarded-video offer after the pikes.
+run hud_start_hint 330
+cat >"$data/combo.input" <<'INPUT'
+100 began 1 900 320
+101 ended 1 900 320
+170 began 1 900 320
+171 ended 1 900 320
+240 began 1 900 320
+241 ended 1 900 320
+330 began 1 640 360
+331 moved 1 720 360
+333 ended 1 720 360
+INPUT
+run hud_combo 540 --replay "$data/combo.input"
+run hud_boulder_warning 700 "${pushes[@]}"
+run hud_tap_counter 620 --replay "$data/backflip.input"
+run hud_pause_dialog 215 "${pushes[@]}" --tap 50,50@200
+run hud_ad_dialog 760 "${pushes[@]}"
 # The ride-ons on the sandbox course (flat ground with the one thing in front of the hero, the
 # opening pushes at frames 150 to 360, taps from 530 on): the catapult's throw, and the glider
 # and the wooden horse mid-ride.
