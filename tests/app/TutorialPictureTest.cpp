@@ -112,7 +112,9 @@ TEST_F(TutorialPictureTest, EveryTutorialHint) {
             swipe(0, 120);
         }
     }
-    // The ride-ons' hints, as the wooden horse and the glider post them on their first ride.
+    // The ride-ons' hints, as the wooden horse and the glider post them on their first ride,
+    // once the missions panel the tutorial's end shows has gone again.
+    frames(360);
     for (int step : {10, 11}) {
         events::postGameEvent(events::TutorialStepEvent(step));
         frames(3);
