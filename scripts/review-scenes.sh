@@ -15,7 +15,7 @@ if [ $# -eq 0 ]; then
     scripts/setup.sh
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$(nproc)" --target tavelorn stage_tests
+    cmake --build --preset release -j "$(nproc)" --target tavelorn stage_tests app_tests
     build=build/release
 else
     build=$1
@@ -178,6 +178,22 @@ if [ -x "$stage_tests" ] &&
     echo "$out/collectibles_treasure_chest.png"
 else
     echo "review-scenes.sh: the collectibles pictures failed, see $out/collectibles.log" >&2
+    failed=1
+fi
+
+# Every tutorial hint as a first run shows it (tutorial_step_N.png; steps 7 and 9 show none),
+# and the camera on its way to the farthest checkpoint after a revival
+# (checkpoint_overview.png), from the run's scene picture test.
+app_tests="$build/tests/app/app_tests"
+if [ -x "$app_tests" ] &&
+    "$app_tests" --gtest_filter='TutorialPictureTest.*' >"$out/tutorial.log" 2>&1 &&
+    [ -f "$out/tutorial_step_0.png" ] && [ -f "$out/checkpoint_overview.png" ]; then
+    for step in 0 1 2 3 4 5 6 8 10 11; do
+        echo "$out/tutorial_step_$step.png"
+    done
+    echo "$out/checkpoint_overview.png"
+else
+    echo "review-scenes.sh: the tutorial pictures failed, see $out/tutorial.log" >&2
     failed=1
 fi
 exit $failed
