@@ -215,9 +215,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "                      FRAME, lifting at the next; may be repeated (scripted runs)\n"
            "  --physics-overlay   draw the physics bodies and joints over the run\n"
            "  --sandbox NAME      the run is flat ground with one thing in front of the hero:\n"
-           "                      " +
-           copperleaf::modules::SandboxCourse::names() +
-           "\n"
+           "                      catapult, glider, horse, an obstacle scene obstacle_L.N or\n"
+           "                      simple_obstacle_N (named as its file)\n"
            "  --autoplay          the built-in player plays a whole session through touches\n"
            "                      (menu, a run, the end of the game, home), then quits\n"
            "  --record FILE       write the session's touches and keys to FILE, frame-stamped\n"

@@ -101,6 +101,16 @@ void buildSandboxCourse(Cursor& c, BaseSystem& s, tavelorn::GameState& rules) {
     case SandboxCourse::Kind::Catapult:
         c.vector.simpleObstacles.push_back({c.x, c.y, static_cast<float>(catapult_id)});
         break;
+    case SandboxCourse::Kind::Obstacle: {
+        float length = 0.0f;
+        float drop = 0.0f;
+        const int id = rules.getObstacle(&length, &drop, course.id);
+        c.vector.obstacles.push_back({c.x, c.y, static_cast<float>(id)});
+        c.x += length;
+        c.y -= drop;
+        c.point();
+        break;
+    }
     case SandboxCourse::Kind::SimpleObstacle: {
         float length = 0.0f;
         float drop = 0.0f;

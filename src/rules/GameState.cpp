@@ -149,6 +149,18 @@ int GameState::getSimpleObstacle(float* outDistance, float* outHeight, int index
     return choice.id;
 }
 
+int GameState::getObstacle(float* outDistance, float* outHeight, int id) {
+    const ObstacleChoice choice =
+        obstacles != nullptr ? obstacles->obstacle(id) : noObstacle(false);
+    if (outDistance != nullptr) {
+        *outDistance = choice.distance;
+    }
+    if (outHeight != nullptr) {
+        *outHeight = choice.height;
+    }
+    return choice.id;
+}
+
 void GameState::randomizeTreasure() {
     const long roll = lrand48() % 100; // NOLINT(concurrency-mt-unsafe): the seeded C source
     treasurePending = static_cast<float>(roll) <= luck;

@@ -62,6 +62,8 @@ public:
     int getSimpleObstacle(float* distance, float* height, std::mt19937& random);
     /// The simple obstacle with that id (or the first one); writes its length and drop.
     int getSimpleObstacle(float* distance, float* height, int index);
+    /// The complex obstacle with that id; writes its length and drop. Producer thread.
+    int getObstacle(float* distance, float* height, int id);
 
     /// Rolls whether this run offers a chest (lrand48() % 100 <= luck) and from which
     /// generation distance (500 + 4500 u, u from the shared engine). Main thread.

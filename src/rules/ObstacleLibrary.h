@@ -22,6 +22,10 @@ public:
     /// The simple obstacle with that id, or the first one when none has it.
     virtual ObstacleChoice simpleObstacle(int id) = 0;
 
+    /// The complex obstacle with that id (the developer's sandbox asks for one by name). A
+    /// library that cannot tell gives the id with no length or drop.
+    virtual ObstacleChoice obstacle(int id) { return ObstacleChoice{id, 0.0f, 0.0f}; }
+
 protected:
     ~ObstacleLibrary() = default;
 };

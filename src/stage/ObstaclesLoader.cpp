@@ -202,4 +202,8 @@ ObstacleChoice ObstaclesLoader::simpleObstacle(int id) {
     return choiceOf(getSimpleObstacle(id));
 }
 
+ObstacleChoice ObstaclesLoader::obstacle(int id) {
+    return choiceOf(getObstacle(id));
+}
+
 } // namespace tavelorn

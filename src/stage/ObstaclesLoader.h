@@ -66,6 +66,7 @@ public:
     ObstacleChoice randomObstacle(int level, std::mt19937& random) override;
     ObstacleChoice randomSimpleObstacle(std::mt19937& random) override;
     ObstacleChoice simpleObstacle(int id) override;
+    ObstacleChoice obstacle(int id) override;
 
     /// The file names load() reads, in order: complex, simple, attachable.
     static std::vector<std::string> complexFileNames();

@@ -55,7 +55,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
 }
 
 TEST(LaunchOptionsTest, ReadsTheSandboxCourse) {
-    for (const char* name : {"catapult", "glider", "horse", "simple_obstacle_3"}) {
+    for (const char* name : {"catapult", "glider", "horse", "obstacle_2.3", "simple_obstacle_3"}) {
         auto options = parse({"--sandbox", name});
         ASSERT_TRUE(options) << name;
         EXPECT_EQ(options->sandbox, name);
@@ -99,7 +99,8 @@ TEST(LaunchOptionsTest, RejectsMalformedValues) {
         {"--start-scene", "Loading"},
         {"--start-scene", "mainmenu"},
         {"--sandbox"},
-        {"--sandbox", "obstacle_1.1"},
+        {"--sandbox", "obstacle_1.18"},
+        {"--sandbox", "obstacle_1.1.json"},
         {"--sandbox", "simple_obstacle_21"},
         {"--headless", "--tap"},
         {"--headless", "--tap", "10,10"},

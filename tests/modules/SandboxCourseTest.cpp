@@ -15,7 +15,7 @@ namespace {
 
 using Kind = SandboxCourse::Kind;
 
-TEST(SandboxCourseTest, NamesTheRideOnsTheCatapultAndTheSimpleScenes) {
+TEST(SandboxCourseTest, NamesTheRideOnsTheCatapultAndTheScenes) {
     struct Case {
         const char* name;
         bool known;
@@ -28,6 +28,21 @@ TEST(SandboxCourseTest, NamesTheRideOnsTheCatapultAndTheSimpleScenes) {
         {"horse", true, Kind::Horse, 0},
         {"simple_obstacle_1", true, Kind::SimpleObstacle, 0},
         {"simple_obstacle_20", true, Kind::SimpleObstacle, 19},
+        {"obstacle_1.1", true, Kind::Obstacle, 0},
+        {"obstacle_1.17", true, Kind::Obstacle, 16},
+        {"obstacle_2.1", true, Kind::Obstacle, 17},
+        {"obstacle_2.15", true, Kind::Obstacle, 31},
+        {"obstacle_3.1", true, Kind::Obstacle, 32},
+        {"obstacle_3.25", true, Kind::Obstacle, 56},
+        {"obstacle_1.18", false, Kind::None, 0},
+        {"obstacle_2.16", false, Kind::None, 0},
+        {"obstacle_3.26", false, Kind::None, 0},
+        {"obstacle_4.1", false, Kind::None, 0},
+        {"obstacle_0.1", false, Kind::None, 0},
+        {"obstacle_1.0", false, Kind::None, 0},
+        {"obstacle_1", false, Kind::None, 0},
+        {"obstacle_.1", false, Kind::None, 0},
+        {"obstacle_1.", false, Kind::None, 0},
         {"simple_obstacle_0", false, Kind::None, 0},
         {"simple_obstacle_21", false, Kind::None, 0},
         {"simple_obstacle_", false, Kind::None, 0},
@@ -52,11 +67,13 @@ TEST(SandboxCourseTest, NamesTheRideOnsTheCatapultAndTheSimpleScenes) {
 TEST(SandboxCourseTest, PutsOnlyTheOneThingOnFlatGroundInFrontOfTheHero) {
     struct Case {
         const char* name;
+        int complex;    // complex-obstacle id expected, or none (-1)
         int simple;     // simple-obstacle id expected, or none (-2)
         int attachable; // ride-on kind expected, or none (0)
     };
-    for (const Case& c : {Case{"catapult", -1, 0}, Case{"simple_obstacle_5", 4, 0},
-                          Case{"horse", -2, 1}, Case{"glider", -2, 2}}) {
+    for (const Case& c : {Case{"catapult", -1, -1, 0}, Case{"obstacle_2.3", 19, -2, 0},
+                          Case{"simple_obstacle_5", -1, 4, 0}, Case{"horse", -1, -2, 1},
+                          Case{"glider", -1, -2, 2}}) {
         SCOPED_TRACE(c.name);
         testing::GeneratorRules rules;
         std::mt19937 random(7);
@@ -65,7 +82,7 @@ TEST(SandboxCourseTest, PutsOnlyTheOneThingOnFlatGroundInFrontOfTheHero) {
         system->sandbox = *SandboxCourse::fromName(c.name);
         std::vector<tavelorn::Vec3> simple;
         std::vector<tavelorn::Vec3> attachables;
-        size_t complex = 0;
+        std::vector<tavelorn::Vec3> complex;
         size_t collectiblesOfTutorial = 0;
         for (int n = 0; n < 40; ++n) {
             auto vector = std::make_shared<VectorComponent>();
@@ -76,18 +93,21 @@ TEST(SandboxCourseTest, PutsOnlyTheOneThingOnFlatGroundInFrontOfTheHero) {
                           vector->simpleObstacles.end());
             attachables.insert(attachables.end(), vector->attachables.begin(),
                                vector->attachables.end());
-            complex += vector->obstacles.size();
+            complex.insert(complex.end(), vector->obstacles.begin(), vector->obstacles.end());
             collectiblesOfTutorial += vector->tutorialTriggers.size();
         }
-        EXPECT_EQ(complex, 0u);
         EXPECT_EQ(collectiblesOfTutorial, 0u);
         EXPECT_FALSE(system->sandbox.isSet());
-        const tavelorn::Vec3 thing =
-            c.attachable != 0 ? (attachables.empty() ? tavelorn::Vec3{} : attachables.front())
-                              : (simple.empty() ? tavelorn::Vec3{} : simple.front());
+        EXPECT_EQ(complex.size(), c.complex == -1 ? 0u : 1u);
         EXPECT_EQ(simple.size(), c.simple == -2 ? 0u : 1u);
         EXPECT_EQ(attachables.size(), c.attachable == 0 ? 0u : 1u);
-        EXPECT_FLOAT_EQ(thing.z, static_cast<float>(c.attachable != 0 ? c.attachable : c.simple));
+        const std::vector<tavelorn::Vec3>& found =
+            c.attachable != 0 ? attachables : (c.complex != -1 ? complex : simple);
+        ASSERT_FALSE(found.empty());
+        const tavelorn::Vec3 thing = found.front();
+        const int expected =
+            c.attachable != 0 ? c.attachable : (c.complex != -1 ? c.complex : c.simple);
+        EXPECT_FLOAT_EQ(thing.z, static_cast<float>(expected));
         // The start stands 2 above the flat landing that runs on to the thing.
         EXPECT_FLOAT_EQ(thing.y, system->heroStart.y - 2.0f);
         EXPECT_GE(thing.x - system->heroStart.x, 40.0f);
