@@ -31,13 +31,23 @@ struct RunResult {
 
 /// Puts one obstacle scene on the ground the world generator lays under it (a descending run-in,
 /// the 10 m flat approach, the cosine drop to the scene's distance and height, then more
-/// hillside), starts the stand-in hero on the run-in and plays a list of taps. The run passes
-/// when the hero is well past the scene's end, on the ground, neither crashed nor dead.
+/// hillside) and plays a list of taps through the game's own hero: his bodies, states and
+/// figures, the game's contact listener, the terrain's and the obstacle handler's game objects.
+/// The hero stands on the run-in, the run starts, and 1.5 s later he runs; the taps reach him
+/// as touches (CoursePlayer). The run passes when he is well past the scene's end, on his feet
+/// (or riding) for a third of a second, without a crash and with the run not lost.
+///
+/// Each run is a world and a scene of its own; the engine's Director is reset around it, so
+/// this must not run beside a fixture that holds a scene of its own. Main thread only.
 class CourseRunner {
 public:
-    /// speed: the hero's motor speed for a hero level (-18, -20.5 or -23).
+    /// speed: the hero's motor speed for a hero level (heroSpeed).
     static RunResult run(const Json::Value& scene, float speed, const std::vector<Tap>& taps,
                          bool tracing = false);
+
+    /// Lets go of the sprite sheet and the textures the runs loaded, for a test that shares its
+    /// process with others that count the engine's live objects.
+    static void releaseCaches();
 
     /// The hero speed of a hero level, 1 to 3.
     static float heroSpeed(int level) { return -(18.0f + 2.5f * static_cast<float>(level - 1)); }

@@ -8,7 +8,7 @@
 
 namespace playcheck {
 
-/// Looks for taps that carry the stand-in hero through a scene: run, see where it fails, try a
+/// Looks for taps that carry the game's hero through a scene: run, see where it fails, try a
 /// jump or a slide at each moment before that point, and go deeper from the attempts that got
 /// further. Slow (hundreds of runs); used to record solutions, which the tests replay.
 class CourseSolver {
