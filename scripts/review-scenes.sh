@@ -181,6 +181,21 @@ else
     failed=1
 fi
 
+# The obstacles of each world level on a generated segment: the level's first complex obstacle
+# close up (obstacles_level_N.png) and a 120-unit stretch from just before it
+# (obstacles_stretch_level_N.png).
+if [ -x "$stage_tests" ] &&
+    "$stage_tests" --gtest_filter='WorldLevels/ObstaclesPictureTest.*' >"$out/obstacles.log" 2>&1 &&
+    [ -f "$out/obstacles_stretch_level_4.png" ]; then
+    for level in 1 2 3 4; do
+        echo "$out/obstacles_level_$level.png"
+        echo "$out/obstacles_stretch_level_$level.png"
+    done
+else
+    echo "review-scenes.sh: the obstacle pictures failed, see $out/obstacles.log" >&2
+    failed=1
+fi
+
 # Every tutorial hint as a first run shows it (tutorial_step_N.png; steps 7 and 9 show none),
 # and the camera on its way to the farthest checkpoint after a revival
 # (checkpoint_overview.png), from the run's scene picture test.
