@@ -3,6 +3,8 @@
 #include "app/events/CameraOverviewEvent.h"
 #include "app/events/GameEventBus.h"
 #include "app/events/SaveLifeEvent.h"
+#include "app/events/TutorialEndedEvent.h"
+#include "app/events/TutorialStartedEvent.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/objects/CreateObject.h"
 #include "hero/Hero.h"
@@ -47,8 +49,24 @@ void CheckpointsHandler::pop() {
 }
 
 void CheckpointsHandler::onEventReceived(engine::EventCustom* event) {
-    if (events::eventAs<events::SaveLifeEvent>(event) != nullptr) {
-        revivalPending_ = true;
+    const events::BaseEvent* base = events::gameEventOf(event);
+    if (base == nullptr) {
+        return;
+    }
+    switch (base->getType()) {
+    case events::SaveLifeEvent::CODE:
+        if (!tutorialRunning_) {
+            revivalPending_ = true;
+        }
+        break;
+    case events::TutorialStartedEvent::CODE:
+        tutorialRunning_ = true;
+        break;
+    case events::TutorialEndedEvent::CODE:
+        tutorialRunning_ = false;
+        break;
+    default:
+        break;
     }
 }
 

@@ -20,6 +20,8 @@ class Hero;
 /// (HERO_PLACEMENT_LIFT above each, to drop onto the ground there), one after the other,
 /// posting CameraOverviewEvent for each. He ends at the farthest one; with
 /// none ahead he stays where he is. Several SaveLifeEvents before that frame make one pass.
+/// From TutorialStartedEvent to TutorialEndedEvent a revival moves nobody: the tutorial puts
+/// the hero back on its own course.
 ///
 /// Keeps the vector components of the on-stage segments, oldest first. The hero must outlive
 /// the handler. Main thread only.
@@ -49,6 +51,7 @@ protected:
 private:
     Hero* hero_ = nullptr;
     bool revivalPending_ = false;
+    bool tutorialRunning_ = false;
     engine::EventListenerCustom* listener_ = nullptr;
 };
 

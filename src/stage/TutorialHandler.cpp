@@ -4,6 +4,7 @@
 
 #include "app/events/CrashEvent.h"
 #include "app/events/GameEventBus.h"
+#include "app/events/SaveLifeEvent.h"
 #include "app/events/TrickEvent.h"
 #include "app/events/TutorialEndedEvent.h"
 #include "app/events/TutorialStepEvent.h"
@@ -32,7 +33,9 @@ void TutorialHandler::push(const std::shared_ptr<copperleaf::modules::Entity>& e
 }
 
 void TutorialHandler::onEventReceived(engine::EventCustom* event) {
-    if (events::eventAs<events::CrashEvent>(event) != nullptr) {
+    // A fatal hit that spends a spare life fails the step as a crash does.
+    if (events::eventAs<events::CrashEvent>(event) != nullptr ||
+        events::eventAs<events::SaveLifeEvent>(event) != nullptr) {
         if (step_ != CRASH_LESSON_STEP) {
             restartRequested_ = true;
         }

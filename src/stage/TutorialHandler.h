@@ -22,11 +22,11 @@ namespace tavelorn::tutorial {
 /// shows the hint); reaching the trigger after the last step (index 9) posts
 /// TutorialEndedEvent once and the handler is done.
 ///
-/// A crash (except while the crash-recovery lesson, step 3, is on) or reaching the trigger
-/// after step 5 without a sprint, or after step 6 without a double jump (either trick does for
-/// both), fails the step: on the next update the hero is put back at the restart point of the
-/// step before (HERO_PLACEMENT_LIFT above it), on his feet and not immune, and that step's hint
-/// is shown again.
+/// A crash or a spent spare life (except while the crash-recovery lesson, step 3, is on), or
+/// reaching the trigger after step 5 without a sprint or after step 6 without a double jump
+/// (either trick does for both), fails the step: on the next update the hero is put back at
+/// the restart point of the step before (HERO_PLACEMENT_LIFT above it), on his feet and not
+/// immune, and that step's hint is shown again.
 ///
 /// The gameplay layer calls update with the hero's x every frame while the tutorial runs. The
 /// hero must outlive the handler. Main thread only.

@@ -6,6 +6,8 @@
 #include "app/events/CameraOverviewEvent.h"
 #include "app/events/GameEventBus.h"
 #include "app/events/SaveLifeEvent.h"
+#include "app/events/TutorialEndedEvent.h"
+#include "app/events/TutorialStartedEvent.h"
 #include "hero/HeroWorld.h"
 #include "modules/Entity.h"
 #include "modules/VectorComponent.h"
@@ -91,6 +93,21 @@ TEST_F(CheckpointsHandlerTest, TwoRevivalsBeforeTheNextFrameMakeOnePass) {
     frames(3);
     EXPECT_EQ(overviews(), 3);
     EXPECT_NEAR(heroX(), 30.0f, 0.05f);
+}
+
+TEST_F(CheckpointsHandlerTest, DuringTheTutorialARevivalMovesNobody) {
+    pushSegment({10.0f, 20.0f});
+    events::postGameEvent(events::TutorialStartedEvent());
+    events::postGameEvent(events::SaveLifeEvent());
+    frames(1);
+    EXPECT_EQ(overviews(), 0);
+    EXPECT_NEAR(heroX(), 0.0f, 0.05f);
+
+    events::postGameEvent(events::TutorialEndedEvent());
+    events::postGameEvent(events::SaveLifeEvent());
+    frames(1);
+    EXPECT_EQ(overviews(), 2);
+    EXPECT_NEAR(heroX(), 20.0f, 0.05f);
 }
 
 TEST_F(CheckpointsHandlerTest, APoppedSegmentsCheckpointsAreNoLongerUsed) {

@@ -166,6 +166,25 @@ TEST_F(TutorialHandlerTest, ACrashRestartsAtTheRestartPointOfTheStepBefore) {
     }
 }
 
+TEST_F(TutorialHandlerTest, ASpentSpareLifeFailsTheStepAsACrashDoes) {
+    stats->lives = 1;
+    makeHero();
+    startRunning();
+    tutorial_ = std::make_unique<TutorialHandler>(hero);
+    auto segment = std::make_shared<Entity>();
+    segment->vector = course_;
+    tutorial_->push(segment);
+    playTo(2);
+    log_->steps.clear();
+    hero->setPosition(engine::Vec2(triggerX(2) + 10.0f, 1.0f));
+
+    hero->die(true);
+    ASSERT_EQ(hero->getLives(), 0);
+    tutorial_->update(triggerX(2) + 10.0f);
+    EXPECT_EQ(log_->steps, std::vector<int>{2});
+    EXPECT_NEAR(hero->getPosition().x, course_->tutorialRestarts[2].x, 0.05f);
+}
+
 TEST_F(TutorialHandlerTest, TheTriggerAfterTheSprintStepNeedsASprintOrADoubleJump) {
     struct Case {
         const char* name;
