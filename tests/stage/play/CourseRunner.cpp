@@ -61,7 +61,6 @@ namespace {
 
 using tavelorn::Hero;
 
-constexpr float dt = 1.0f / 60.0f;
 constexpr int start_frames = 100; // the run starts, and he runs 1.5 s later
 constexpr int course_frames = 60 * 30;
 
