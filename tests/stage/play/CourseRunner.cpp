@@ -204,7 +204,8 @@ std::string traceLine(int frame, const Hero& hero, int groundContacts) {
     const b2Vec2 p = hero.getBody()->GetPosition();
     const b2Vec2 v = hero.getBody()->GetLinearVelocity();
     return std::to_string(frame) + " x " + std::to_string(p.x) + " y " + std::to_string(p.y) +
-           " vx " + std::to_string(v.x) + " vy " + std::to_string(v.y) + " state " +
+           " vx " + std::to_string(v.x) + " vy " + std::to_string(v.y) + " wheel vx " +
+           std::to_string(hero.getPhysicsWheel()->GetLinearVelocity().x) + " state " +
            std::to_string(stateOf(hero)) + " turned " + std::to_string(hero.getFigureRotation()) +
            " ground " + std::to_string(groundContacts) + (hero.isPressed() ? " pressed" : "");
 }
