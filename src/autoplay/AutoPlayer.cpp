@@ -23,6 +23,7 @@ constexpr unsigned MENU_EVERY = 30;
 constexpr unsigned REPORT_EVERY = 30 * 60;
 // Frames a hint is looked at before it is touched away (touches are blocked for 0.1 s).
 constexpr unsigned HINT_READING = 12;
+constexpr unsigned HINT_REPEAT = 120;
 // A jump takes off about this long before the hero reaches the thing, a slide a bit less.
 constexpr float JUMP_LEAD_SECONDS = 0.28f;
 constexpr float SLIDE_LEAD_SECONDS = 0.22f;
@@ -71,8 +72,13 @@ void collectHints(const engine::Node& node, std::string& out) {
         if (!child->isVisible()) {
             continue;
         }
-        if (const auto* label = dynamic_cast<const engine::Label*>(child)) {
+        const auto* label = dynamic_cast<const engine::Label*>(child);
+        // Faded out is gone, even before it is removed; the tap counter is not a hint.
+        if (label != nullptr && label->getDisplayedOpacity() > 20 && label->getOpacity() > 20) {
             const std::string text = lowered(label->getString());
+            if (text.find("to stand up") != std::string::npos) {
+                continue;
+            }
             if (text.find("swipe") != std::string::npos || text.find("tap") != std::string::npos ||
                 text.find("hold") != std::string::npos ||
                 text.find("watch out") != std::string::npos ||
@@ -171,6 +177,10 @@ void AutoPlayer::playRun(unsigned frame, GameLayer& layer) {
                     sight.crashed ? ", crashed" : "", sight.ended ? ", ended" : "");
     }
     if (sight.ended) {
+        if (!runOver_) {
+            runOver_ = true;
+            engine::log("AutoPlayer: frame %u, the run is over at %d m", frame, layer.distance());
+        }
         if (gestures_.isPressed()) {
             gestures_.release(frame);
         }
@@ -181,6 +191,7 @@ void AutoPlayer::playRun(unsigned frame, GameLayer& layer) {
         }
         return;
     }
+    runOver_ = false; // a revival goes on
     if (!sight.started) {
         // Before the start every touch is a push on the boulder.
         if (sight.pushesLeft > 0 && !gestures_.isBusy() && frame >= nextActionFrame_) {
@@ -250,21 +261,29 @@ bool AutoPlayer::followHint(unsigned frame, GameLayer& layer, const RunSight& si
             }
         }
     }
-    if (hints != hintText_) {
-        hintText_ = hints;
-        if (!hints.empty() && hints.find("tap to push") == std::string::npos) {
-            // A new hint: read it, touch to dismiss it, then do what it asks.
-            gestures_.tap(frame + HINT_READING, rightHalf(), 2);
-            if (hints.find("swipe right") != std::string::npos) {
-                gestures_.swipe(frame + HINT_READING + 4, leftHalf(), engine::Vec2(140.0f, 0.0f));
-            } else if (hints.find("swipe up") != std::string::npos) {
-                gestures_.swipe(frame + HINT_READING + 4, leftHalf(), engine::Vec2(0.0f, 140.0f));
-            } else if (hints.find("hold") != std::string::npos &&
-                       hints.find("rotate") != std::string::npos) {
-                holdNextFlight_ = true;
-            }
-            return true;
+    const bool fresh = hints != hintText_;
+    hintText_ = hints;
+    const bool ignored = hints.empty() || hints.find("tap to push") != std::string::npos;
+    if (!ignored && (fresh || frame >= nextHintFrame_) && !gestures_.isBusy()) {
+        // A hint: read it, touch to dismiss it, then do what it asks. One still up (or shown
+        // again after a failed step) is answered again a little later.
+        nextHintFrame_ = frame + HINT_REPEAT;
+        std::string asked = "dismiss";
+        gestures_.tap(frame + HINT_READING, rightHalf(), 2);
+        if (hints.find("swipe right") != std::string::npos) {
+            asked = "swipe right";
+            gestures_.swipe(frame + HINT_READING + 4, leftHalf(), engine::Vec2(140.0f, 0.0f));
+        } else if (hints.find("swipe up") != std::string::npos) {
+            asked = "swipe up";
+            gestures_.swipe(frame + HINT_READING + 4, leftHalf(), engine::Vec2(0.0f, 140.0f));
+        } else if (hints.find("rotate") != std::string::npos) {
+            asked = "hold in the next flight";
+            holdNextFlight_ = true;
         }
+        std::string shown = hints;
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        engine::log("AutoPlayer: frame %u, hint \"%s\": %s", frame, shown.c_str(), asked.c_str());
+        return true;
     }
     if (holdNextFlight_ && sight.inAir && !sight.crashed && !gestures_.isBusy()) {
         holdNextFlight_ = false;

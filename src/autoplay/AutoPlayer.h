@@ -49,11 +49,13 @@ private:
 
     Gestures gestures_;
     bool playedRun_ = false;
+    bool runOver_ = false;
     bool done_ = false;
     unsigned nextMenuTap_ = 0;
     unsigned nextActionFrame_ = 0;
     unsigned nextReport_ = 0;
     std::string hintText_;
+    unsigned nextHintFrame_ = 0;
     bool holdNextFlight_ = false;
     // The in-air rotation under way: where it started, to know when a turn is whole.
     bool rotating_ = false;
