@@ -110,5 +110,21 @@ TEST_F(RewardVideoOverlayTest, ClosingEarlyReportsNoReward) {
     }
 }
 
+TEST_F(RewardVideoOverlayTest, OverTheRunTheBackKeySkipsTheVideoRatherThanPausing) {
+    Rewards rewards;
+    hud = HudLayer::create(&delegate);
+    ASSERT_NE(hud, nullptr);
+    scene_->addChild(hud);
+    frames(1);
+    Platform::showRewardAds();
+    ASSERT_NE(overlay(), nullptr);
+    tapKey(engine::KeyCode::KEY_BACK);
+    frames(1);
+    engine::MainThreadQueue::instance().drain();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(rewards.answers, std::vector<bool>{false});
+    EXPECT_EQ(hud->getPauseDialog(), nullptr) << "the key went to the video, in front";
+}
+
 } // namespace
 } // namespace tavelorn::testing
