@@ -17,7 +17,9 @@
 #include <json/json.h>
 
 #include "CollectiblesFixture.h"
+#include "engine/base/objects/AutoreleasePool.h"
 #include "engine/base/storage/FileUtils.h"
+#include "engine/render/sprites/SpriteFrameCache.h"
 #include "modules/CollectibleComponent.h"
 #include "modules/ObstaclesComponent.h"
 #include "modules/SegmentBuilder.h"
@@ -25,6 +27,7 @@
 #include "rules/GameState.h"
 #include "stage/CollectiblesHandler.h"
 #include "stage/ObstacleValue.h"
+#include "stage/ObstaclesHandler.h"
 #include "stage/ObstaclesLoader.h"
 #include "stage/PooledSprite.h"
 #include "stage/PooledSprite3D.h"
@@ -147,6 +150,63 @@ TEST_F(CollectiblesStretchTest, ThePoolsHoldEverythingTwoSegmentsOnStageNeed) {
     EXPECT_LE(most.halos, tavelorn::PooledSprite::pool_size);
     EXPECT_EQ(tavelorn::PooledSprite3D::Pool::overflows(), 0u);
     EXPECT_EQ(tavelorn::PooledSprite::Pool::overflows(), 0u);
+}
+
+// The same stretches with the obstacles handler beside the collectibles handler, as in a run:
+// the scenes' coins, hands and halos come from the same pools, and a segment's pop gives its
+// slots back once the frame lets its nodes go. What the pools held at most is measured, not
+// counted from the scenes.
+TEST_F(CollectiblesStretchTest, ThePoolsHoldTheObstacleScenesPickUpsToo) {
+    ASSERT_FALSE(library().allObstacles().empty());
+    engine::FileUtils::getInstance().addSearchPath(TAVELORN_ASSET_DIR "/common/sheets");
+    ASSERT_TRUE(
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("gameplay_sheets_0.plist"));
+    tavelorn::ObstaclesHandler* obstacles =
+        tavelorn::ObstaclesHandler::createWithWorld(&world_, nullptr, state_, &library());
+    ASSERT_NE(obstacles, nullptr);
+    scene_->addChild(obstacles);
+    const size_t modelsBefore = tavelorn::PooledSprite3D::Pool::inUse();
+    const size_t halosBefore = tavelorn::PooledSprite::Pool::inUse();
+    tavelorn::PooledSprite3D::Pool::resetCounts();
+    tavelorn::PooledSprite::Pool::resetCounts();
+    for (const uint32_t seed : {1u, 7u, 42u}) {
+        tavelorn::GameState rules;
+        rules.setObstacleLibrary(&library());
+        auto system = std::make_shared<copperleaf::modules::TerrainSystem>(false);
+        system->prototype = copperleaf::modules::SegmentBuilder::terrainPrototype();
+        std::mt19937 random(seed);
+        for (int i = 0; i < 200; ++i) {
+            auto segment = copperleaf::modules::SegmentBuilder::buildTerrain(system, rules, random);
+            ASSERT_TRUE(segment);
+            if (handler_->getBodyGroups().size() == 2) {
+                handler_->pop();
+                obstacles->pop();
+                engine::AutoreleasePool::getInstance().clear();
+            }
+            handler_->push(segment);
+            obstacles->push(segment);
+        }
+        while (!handler_->getBodyGroups().empty()) {
+            handler_->pop();
+            obstacles->pop();
+        }
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    obstacles->removeFromParent();
+    frames(1);
+    const size_t models = tavelorn::PooledSprite3D::Pool::peak() - modelsBefore;
+    const size_t halos = tavelorn::PooledSprite::Pool::peak() - halosBefore;
+    std::printf("both handlers, most taken at once: %zu models (pool of %zu), %zu halos (pool "
+                "of %zu)\n",
+                models, tavelorn::PooledSprite3D::pool_size, halos,
+                tavelorn::PooledSprite::pool_size);
+    RecordProperty("most_models_taken", static_cast<int>(models));
+    RecordProperty("most_halos_taken", static_cast<int>(halos));
+    EXPECT_GT(models, 0u);
+    EXPECT_EQ(tavelorn::PooledSprite3D::Pool::overflows(), 0u);
+    EXPECT_EQ(tavelorn::PooledSprite::Pool::overflows(), 0u);
+    EXPECT_EQ(tavelorn::PooledSprite3D::Pool::inUse(), modelsBefore);
+    EXPECT_EQ(tavelorn::PooledSprite::Pool::inUse(), halosBefore);
 }
 
 } // namespace
