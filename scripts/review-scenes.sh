@@ -109,6 +109,12 @@ INPUT
 run gameplay_backflip 490 --replay "$data/backflip.input"
 run gameplay_pikes 752 "${pushes[@]}"
 run gameplay_pikes_physics 752 --physics-overlay "${pushes[@]}"
+# Let go 30 frames sooner, the turn stops half way round: he lands on his head (the crash at 580,
+# also with the physics overlay) and, without a tap, the boulder is on him at 900.
+sed 's/^530 ended/500 ended/' "$data/backflip.input" >"$data/overturned.input"
+run gameplay_crash 580 --replay "$data/overturned.input"
+run gameplay_crash_physics 580 --physics-overlay --replay "$data/overturned.input"
+run gameplay_boulder_close 900 --replay "$data/overturned.input"
 # The heads-up display on that saved data: the start hint and the missions before the first
 # push; a combo under way (a sprint from a swipe right at frame 330, in the air at 540); the
 # boulder's warning sign as it closes in; the taps still needed after a crash (the backflip's
