@@ -23,6 +23,7 @@ const serveScript = path.join(here, '../../../../scripts/web-serve.py');
 const MENU_FRAME = 60;
 // The sound switch of the main menu at 1280x720 (window pixels).
 const SOUND_SWITCH = { x: 781, y: 560, size: 90 };
+const SETTINGS_BUTTON = { x: 927, y: 560 };
 
 const problems = [];
 const fail = (what) => problems.push(what);
@@ -157,6 +158,20 @@ try {
   const errors = log.filter((line) => /^ERROR |WebGL: INVALID_|Aborted\(/.test(line));
   if (errors.length > 0) {
     fail(`the page logged ${errors.length} errors, the first: ${errors[0]}`);
+  }
+
+  // A finger, not the mouse: a tap on the settings button opens the settings.
+  const phone = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  const touchPage = await phone.newPage();
+  touchPage.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
+  await touchPage.goto(url + '?seed=7');
+  await waitForMenu(touchPage, MENU_FRAME);
+  await touchPage.touchscreen.tap(SETTINGS_BUTTON.x, SETTINGS_BUTTON.y);
+  try {
+    await touchPage.waitForFunction(() => Module.tavelorn.scene === 'Settings', null,
+      { timeout: 30000 });
+  } catch (error) {
+    fail('a tap on the settings button did not open the settings');
   }
 } finally {
   await browser.close();
