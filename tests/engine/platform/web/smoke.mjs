@@ -152,6 +152,26 @@ try {
   if (kept.correlation < 0.98) {
     fail('the sound switch came back on after a reload: the save was lost');
   }
+  // Hidden, the page is in the background: no frame runs until it is shown again.
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    Object.defineProperty(document, 'visibilityState',
+      { value: value ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const sceneFrames = () => page.evaluate(() => Number(Module.tavelorn.sceneFrames));
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const hiddenAt = await sceneFrames();
+  await page.waitForTimeout(1000);
+  if ((await sceneFrames()) !== hiddenAt) {
+    fail('frames ran while the page was hidden');
+  }
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  if ((await sceneFrames()) <= hiddenAt) {
+    fail('no frame ran after the page was shown again');
+  }
   writeFileSync(path.join(outDir, 'web_console.log'), log.join('\n') + '\n');
   // The engine's errors, WebGL's complaints and aborts fail the test too: on the desktop the
   // same frames log none.
