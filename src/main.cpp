@@ -53,7 +53,8 @@ engine::PlatformOptions platformOptions(const tavelorn::LaunchOptions& options) 
     platform.fullscreen = options.fullscreen;
     platform.title = "Tavelorn";
     platform.frames = options.frames.value_or(
-        options.autoplay ? autoplay_frame_limit : (options.headless ? default_headless_frames : -1));
+        options.autoplay ? autoplay_frame_limit
+                         : (options.headless ? default_headless_frames : -1));
     platform.screenshotFile = options.screenshotFile;
     platform.screenshotFrame = options.screenshotFrame;
     platform.recordFile = options.recordFile;
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
         tavelorn::LoadingScene::setStartScene(options->startScene);
     }
     tavelorn::GameLayer::setPhysicsOverlay(options->physicsOverlay);
+    copperleaf::modules::SystemWorker::setProducerDelay(
+        std::chrono::milliseconds(options->producerDelayMs));
     if (!options->sandbox.empty()) {
         copperleaf::modules::SystemWorker::setSandbox(
             copperleaf::modules::SandboxCourse::fromName(options->sandbox)

@@ -64,6 +64,102 @@ bool isSandboxCourse(const std::string& name, std::string& error) {
     return false;
 }
 
+// Options that only switch something on; null for any other.
+bool* flagOf(const std::string& arg, LaunchOptions& options) {
+    const std::pair<const char*, bool*> flags[] = {
+        {"--headless", &options.headless}, {"--fullscreen", &options.fullscreen},
+        {"--autoplay", &options.autoplay}, {"--physics-overlay", &options.physicsOverlay},
+        {"--help", &options.help},         {"-h", &options.help},
+    };
+    for (const auto& [name, flag] : flags) {
+        if (arg == name) {
+            return flag;
+        }
+    }
+    return nullptr;
+}
+
+// Options whose value is kept as given (paths, a host name); null for any other.
+std::string* textOf(const std::string& arg, LaunchOptions& options) {
+    const std::pair<const char*, std::string*> texts[] = {
+        {"--data-dir", &options.dataDir},       {"--screenshot", &options.screenshotFile},
+        {"--time-server", &options.timeServer}, {"--record", &options.recordFile},
+        {"--replay", &options.replayFile},      {"--hash-trace", &options.hashTraceFile},
+    };
+    for (const auto& [name, text] : texts) {
+        if (arg == name) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+// Options whose value is checked before it is kept.
+bool isChecked(const std::string& arg) {
+    for (const char* name : {"--seed", "--frames", "--at-frame", "--window", "--producer-delay",
+                             "--start-scene", "--sandbox", "--tap"}) {
+        if (arg == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parses the value of an option isChecked() knows; false with `error` set when it is refused.
+bool parseChecked(const std::string& arg, const std::string& text, LaunchOptions& options,
+                  std::string& error) {
+    if (arg == "--seed") {
+        uint32_t seed = 0;
+        if (!parseNumber(text, seed)) {
+            error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+            return false;
+        }
+        options.seed = seed;
+    } else if (arg == "--frames" || arg == "--at-frame") {
+        long frames = 0;
+        if (!parseNumber(text, frames) || frames < 0) {
+            error = arg + " takes a frame count, not '" + text + "'";
+            return false;
+        }
+        if (arg == "--frames") {
+            options.frames = frames;
+        } else {
+            options.screenshotFrame = frames;
+        }
+    } else if (arg == "--window") {
+        if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
+            error = "--window takes WIDTHxHEIGHT such as 1280x720, not '" + text + "'";
+            return false;
+        }
+    } else if (arg == "--producer-delay") {
+        if (!parseNumber(text, options.producerDelayMs) || options.producerDelayMs < 0 ||
+            options.producerDelayMs > 10000) {
+            error = "--producer-delay takes milliseconds from 0 to 10000, not '" + text + "'";
+            return false;
+        }
+    } else if (arg == "--start-scene") {
+        if (!SceneTable::isKnown(text)) {
+            error =
+                "--start-scene takes one of " + SceneTable::joinedNames() + ", not '" + text + "'";
+            return false;
+        }
+        options.startScene = text;
+    } else if (arg == "--sandbox") {
+        options.sandbox = text;
+        return isSandboxCourse(text, error);
+    } else if (arg == "--tap") {
+        LaunchOptions::Tap tap;
+        if (!parseTap(text, tap)) {
+            error = "--tap takes X,Y@FRAME such as 640,360@120 (window pixels from the top "
+                    "left, frames from 1), not '" +
+                    text + "'";
+            return false;
+        }
+        options.taps.push_back(tap);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
@@ -71,108 +167,24 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
     LaunchOptions options;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--autoplay") {
-            options.autoplay = true;
-        } else if (arg == "--physics-overlay") {
-            options.physicsOverlay = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--seed") {
-            uint32_t seed = 0;
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (!parseNumber(text, seed)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (arg == "--frames" || arg == "--at-frame") {
-            long frames = 0;
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (!parseNumber(text, frames) || frames < 0) {
-                error = arg + " takes a frame count, not '" + text + "'";
-                return std::nullopt;
-            }
-            if (arg == "--frames") {
-                options.frames = frames;
-            } else {
-                options.screenshotFrame = frames;
-            }
-        } else if (arg == "--data-dir") {
-            if (!value(options.dataDir)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--window") {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
-                error = "--window takes WIDTHxHEIGHT such as 1280x720, not '" + text + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--screenshot") {
-            if (!value(options.screenshotFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--time-server") {
-            if (!value(options.timeServer)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--record") {
-            if (!value(options.recordFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--replay") {
-            if (!value(options.replayFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--hash-trace") {
-            if (!value(options.hashTraceFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--start-scene") {
-            if (!value(options.startScene)) {
-                return std::nullopt;
-            }
-            if (!SceneTable::isKnown(options.startScene)) {
-                error = "--start-scene takes one of " + SceneTable::joinedNames() + ", not '" +
-                        options.startScene + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--sandbox") {
-            if (!value(options.sandbox) || !isSandboxCourse(options.sandbox, error)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--tap") {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            Tap tap;
-            if (!parseTap(text, tap)) {
-                error = "--tap takes X,Y@FRAME such as 640,360@120 (window pixels from the top "
-                        "left, frames from 1), not '" +
-                        text + "'";
-                return std::nullopt;
-            }
-            options.taps.push_back(tap);
-        } else {
+        if (bool* flag = flagOf(arg, options)) {
+            *flag = true;
+            continue;
+        }
+        // Every other option takes a value.
+        std::string* text = textOf(arg, options);
+        if (text == nullptr && !isChecked(arg)) {
             error = "unknown option '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (text != nullptr) {
+            *text = value;
+        } else if (!parseChecked(arg, value, options, error)) {
             return std::nullopt;
         }
     }
@@ -222,6 +234,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --record FILE       write the session's touches and keys to FILE, frame-stamped\n"
            "  --replay FILE       play a recording back as the session's input\n"
            "  --hash-trace FILE   write the state hash of every frame to FILE\n"
+           "  --producer-delay MS every world segment is made MS milliseconds late (a check\n"
+           "                      that a seeded session plays the same whatever the timing)\n"
            "  --help              this text\n";
 }
 

@@ -43,6 +43,8 @@ struct LaunchOptions {
     std::string replayFile;
     /// --autoplay: the built-in player plays one whole session (menu, run, end, home).
     bool autoplay = false;
+    /// --producer-delay MS: every segment production pass waits MS milliseconds first.
+    long producerDelayMs = 0;
     /// --hash-trace FILE: the state hash of every frame, one "FRAME HASH" line each.
     std::string hashTraceFile;
 

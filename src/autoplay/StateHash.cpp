@@ -36,11 +36,12 @@ uint64_t mixBody(uint64_t hash, const b2Body& body) {
 }
 
 // lrand48's 48 bits: seed48 hands back the state it replaces, which is put straight back.
+// Main thread only, like every lrand48 draw of the game.
 uint64_t lrand48State() {
     unsigned short probe[3] = {0, 0, 0};
-    unsigned short* previous = seed48(probe);
+    unsigned short* previous = seed48(probe); // NOLINT(concurrency-mt-unsafe)
     unsigned short state[3] = {previous[0], previous[1], previous[2]};
-    seed48(state);
+    seed48(state); // NOLINT(concurrency-mt-unsafe)
     return static_cast<uint64_t>(state[0]) | static_cast<uint64_t>(state[1]) << 16U |
            static_cast<uint64_t>(state[2]) << 32U;
 }

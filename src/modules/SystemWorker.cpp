@@ -1,5 +1,8 @@
 #include "modules/SystemWorker.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "app/shared/Constants.h"
@@ -12,6 +15,11 @@ namespace {
 
 // A stream holds at most this many ready segments.
 constexpr std::size_t queue_depth = 2;
+
+std::atomic<long long>& producerDelayMs() {
+    static std::atomic<long long> delay{0};
+    return delay;
+}
 
 } // namespace
 
@@ -89,6 +97,10 @@ std::size_t SystemWorker::queuedSegments(const std::string& name) {
     return found->second->entities.size();
 }
 
+void SystemWorker::setProducerDelay(std::chrono::milliseconds delay) {
+    producerDelayMs() = delay.count();
+}
+
 void SystemWorker::work() {
     for (;;) {
         std::unique_lock<std::mutex> guard(lock);
@@ -96,6 +108,9 @@ void SystemWorker::work() {
         if (!running) {
             // Being destroyed: a last pass would only be thrown away.
             return;
+        }
+        if (const long long delay = producerDelayMs(); delay > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         }
         std::shared_ptr<Entity> segment = produceSystem(terrain);
         for (const auto& background : backgrounds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
     /// by default). Main thread, between runs.
     static void setSandbox(const SandboxCourse& sandbox);
     static const SandboxCourse& getSandbox();
+    /// Developer option: every production pass first waits this long, holding the lock, so
+    /// the main thread waits on it. What a run plays must not change (--producer-delay).
+    static void setProducerDelay(std::chrono::milliseconds delay);
 
     /// Stops the producer (promptly, also mid-wait), joins it, then releases the streams.
     ~SystemWorker();

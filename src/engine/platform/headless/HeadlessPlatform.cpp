@@ -105,8 +105,8 @@ int HeadlessPlatform::run(Application& application, const PlatformOptions& optio
             log("HeadlessPlatform: the frame loop is paused and nothing can resume it; stopping");
             break;
         }
-        feedTaps(options.taps, frame, touches);
         input.beforeFrame(touches);
+        feedTaps(options.taps, frame, touches);
         director->mainLoop();
         if (!options.screenshotFile.empty() &&
             static_cast<long>(director->getTotalFrames() - startFrame) == options.screenshotFrame) {

@@ -108,6 +108,11 @@ void InputSession::sendKey(KeyCode code, bool pressed) {
 
 void InputSession::beforeFrame(TouchInput& touches) {
     const unsigned frame = nextFrame();
+    // The player first: it may look at the state the last frame left (a state hash does)
+    // before this frame's input changes anything.
+    if (player_ != nullptr) {
+        player_->beforeFrame(frame, touches);
+    }
     while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= frame) {
         const InputEvent& event = replay_[replayNext_++];
         const Vec2 at(event.x, event.y);
@@ -129,9 +134,6 @@ void InputSession::beforeFrame(TouchInput& touches) {
             sendKey(static_cast<KeyCode>(event.code), event.kind == InputEvent::Kind::KEY_DOWN);
             break;
         }
-    }
-    if (player_ != nullptr) {
-        player_->beforeFrame(frame, touches);
     }
 }
 

@@ -30,7 +30,7 @@ public:
     /// the replay holds a line that is not an event; nothing runs then.
     bool open(const PlatformOptions& options, TouchInput& touches);
 
-    /// Before each frame: the replay's events stamped for this frame, then the player.
+    /// Before each frame: the player, then the replay's events stamped for this frame.
     void beforeFrame(TouchInput& touches);
 
     /// A key from the window (or a replay): recorded, then dispatched to the scene.
