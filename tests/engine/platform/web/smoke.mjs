@@ -1,11 +1,13 @@
 // The web build in a real browser: serves build/web/page on 127.0.0.1, opens it in headless
 // Chromium, waits for the main menu and holds its picture to the native headless one at the same
 // moment (layout, not exact colours); then turns the sound off, reloads, and expects the switch
-// to come back off (the save survived in IndexedDB).
+// to come back off (the save survived in IndexedDB); hides and shows the page (no frame runs in
+// between); taps the settings button with a finger; and runs two seconds of a run.
 //
 //     node smoke.mjs PAGE_DIR NATIVE_MENU_PNG OUT_DIR
 //
-// Fails when the page throws, the canvas stays blank, the menu never comes or the save is lost.
+// Fails when the page throws or logs an error, the canvas stays blank, the menu never comes or
+// the save is lost.
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -192,6 +194,26 @@ try {
       { timeout: 30000 });
   } catch (error) {
     fail('a tap on the settings button did not open the settings');
+  }
+
+  // Two seconds of a run: the terrain's, the hills' and the hero's drawing, and the producer
+  // thread, in the page.
+  const runPage = await context.newPage();
+  const runLog = [];
+  runPage.on('console', (message) => runLog.push(message.text()));
+  runPage.on('pageerror', (error) => fail(`the run's page threw: ${error.message}`));
+  await runPage.goto(url + '?seed=7&start-scene=Gameplay');
+  await runPage.waitForFunction(
+    () => window.Module && Module.tavelorn && Module.tavelorn.scene === 'Gameplay' &&
+      Number(Module.tavelorn.sceneFrames) >= 120, null, { timeout: 180000, polling: 100 });
+  const run = await runPage.screenshot();
+  writeFileSync(path.join(outDir, 'web_run.png'), run);
+  if ((await compare(runPage, run, run, null)).spread < 8) {
+    fail("the run's canvas is blank");
+  }
+  const runErrors = runLog.filter((line) => /^ERROR |WebGL: INVALID_|Aborted\(/.test(line));
+  if (runErrors.length > 0) {
+    fail(`the run logged ${runErrors.length} errors, the first: ${runErrors[0]}`);
   }
 } finally {
   await browser.close();
