@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,4 +47,34 @@ TEST(KeyValueStoreThreadTest, ConcurrentWritersReadersAndFlushesLoseNothing) {
         }
     }
     EXPECT_EQ(store.getDataForKey("shared").size(), 1u);
+}
+
+// The web host's observer hears of flushes from the shop's save thread while the main thread
+// may set or clear it.
+TEST(KeyValueStoreThreadTest, TheFlushObserverMayChangeWhileOtherThreadsFlush) {
+    testsupport::TempFolder folder;
+    engine::KeyValueStore store(folder.file("tavelorn.db"));
+    std::atomic<int> heard{0};
+    std::vector<std::thread> threads;
+    threads.reserve(2);
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 50; ++i) {
+                store.setDataForKey("t" + std::to_string(t), std::vector<uint8_t>{uint8_t(i)});
+                EXPECT_TRUE(store.flush());
+            }
+        });
+    }
+    for (int i = 0; i < 50; ++i) {
+        engine::KeyValueStore::setFlushObserver([&heard] { ++heard; });
+        engine::KeyValueStore::setFlushObserver(nullptr);
+    }
+    engine::KeyValueStore::setFlushObserver([&heard] { ++heard; });
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    store.setDataForKey("last", std::vector<uint8_t>{1});
+    EXPECT_TRUE(store.flush());
+    engine::KeyValueStore::setFlushObserver(nullptr);
+    EXPECT_GE(heard.load(), 1);
 }
