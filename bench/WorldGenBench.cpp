@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "app/shared/Constants.h"
 #include "engine/base/math/Random.h"
@@ -69,21 +72,35 @@ struct Streams {
     std::mt19937 random;
 };
 
+double percentile(std::vector<double>& values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
 // One production pass as the producer runs it: a terrain segment and its two background
 // segments with all their components. Counting the outgrown lists and releasing the segments
-// (which the main thread does in the game) are left out of the time.
+// (which the main thread does in the game) are left out of the time. The passes are also timed
+// one by one, for the percentiles: a ride-on's long downhill makes some passes much longer.
 void BM_WorldGenSegmentSet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     uint32_t seed = 1;
     auto streams = std::make_unique<Streams>(seed);
     int64_t inRun = 0;
     double reallocations = 0;
     double samples = 0;
+    std::vector<double> passes;
+    passes.reserve(1 << 16);
     for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
         auto terrain =
             SegmentBuilder::buildTerrain(streams->terrain, *streams->rules, streams->random);
         auto first = SegmentBuilder::buildBackground(streams->near, terrain, streams->random);
         auto second = SegmentBuilder::buildBackground(streams->far, terrain, streams->random);
         benchmark::DoNotOptimize(second.get());
+        passes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
 
         state.PauseTiming();
         for (const Entity* entity : {terrain.get(), first.get(), second.get()}) {
@@ -103,6 +120,9 @@ void BM_WorldGenSegmentSet(benchmark::State& state) {
         benchmark::Counter(reallocations, benchmark::Counter::kAvgIterations);
     state.counters["outline_samples"] =
         benchmark::Counter(samples, benchmark::Counter::kAvgIterations);
+    state.counters["p50_us"] = percentile(passes, 0.50);
+    state.counters["p99_us"] = percentile(passes, 0.99);
+    state.counters["max_us"] = percentile(passes, 1.0);
 }
 BENCHMARK(BM_WorldGenSegmentSet)->Unit(benchmark::kMicrosecond);
 
