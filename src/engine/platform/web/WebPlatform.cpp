@@ -363,6 +363,13 @@ int WebPlatform::run(Application& application, const PlatformOptions& options, c
     if (context <= 0 ||
         emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         log("ERROR WebPlatform: no WebGL 2 context on %s (%d)", CANVAS, static_cast<int>(context));
+        // Our page has a line for it; another page just logs.
+        EM_ASM({
+            var line = document.getElementById('failure');
+            if (line) {
+                line.textContent = 'This browser cannot draw the game: it has no WebGL 2.';
+            }
+        });
         return 1;
     }
 
