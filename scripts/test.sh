@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build (AddressSanitizer + UndefinedBehaviorSanitizer),
-# then the tests that use threads under ThreadSanitizer, then each fuzz program briefly over its
-# seeds (clang, libFuzzer), then the web build in headless Chromium, then the folder dependencies
-# and the formatting check.
+# Builds and runs every test: the debug build (AddressSanitizer + UndefinedBehaviorSanitizer) and a
+# short soak of autoplay sessions in it, then the tests that use threads under ThreadSanitizer,
+# then each fuzz program briefly over its seeds (clang, libFuzzer), then the web build in headless
+# Chromium, then the folder dependencies and the formatting check.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -15,6 +15,9 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+# A short soak: autoplay sessions back to back under AddressSanitizer for two and a half minutes
+# (about three with the last session, on two cores); scripts/soak.sh plays hours if asked.
+scripts/soak.sh --minutes 2.5 --asan
 scripts/clang-tidy.sh # what changed since .clang-tidy-baseline; --full checks every source
 
 cmake --preset tsan >/dev/null
