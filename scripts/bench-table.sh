@@ -23,8 +23,9 @@ cmake --preset release -B "$build" >/dev/null
 mapfile -t programs < <(ninja -C "$build" -t targets all |
     sed -n 's|^\(bench_[a-z0-9_]*\): phony$|\1|p' | sort -u)
 # A program that does not build leaves its rows "n/a"; the others are still built and run.
+# The build's output goes to standard error, so that standard output is the table alone.
 if ! cmake --build "$build" -j "${BENCH_JOBS:-$(nproc)}" --target tavelorn "${programs[@]}" \
-    -- -k 0; then
+    -- -k 0 >&2; then
     echo "bench-table: some programs did not build; their figures read n/a" >&2
 fi
 
