@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "app/SceneTable.h"
 #include "autoplay/StateHash.h"
@@ -33,8 +34,8 @@ constexpr unsigned ACTION_GAP = 12;
 // Boulder distance under which a sprint is worth the full bar.
 constexpr int BOULDER_CLOSE = 25;
 // Flights high enough for a whole backflip, and the turn that counts as one.
-constexpr float BACKFLIP_HEIGHT = 6.0f;
-constexpr float WHOLE_TURN = 330.0f;
+constexpr float BACKFLIP_SECONDS = 2.6f; // a whole turn at 3 degrees a frame takes 2 s
+constexpr float WHOLE_TURN = 340.0f;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -203,18 +204,20 @@ void AutoPlayer::playRun(unsigned frame, GameLayer& layer) {
     if (followHint(frame, layer, sight)) {
         return;
     }
+    if (sight.crashed && !wasCrashed_) {
+        engine::log("AutoPlayer: frame %u, crashed at %d m (speed %.1f, %s, %s)", frame,
+                    layer.distance(), static_cast<double>(sight.speed),
+                    sight.inAir ? "in the air" : "on the ground", lastAction_.c_str());
+    }
+    wasCrashed_ = sight.crashed;
     if (sight.crashed) {
         rotating_ = false;
+        if (gestures_.isPressed()) {
+            gestures_.release(frame); // a finger held from the flight
+        }
         if (!gestures_.isBusy() && frame >= nextActionFrame_) {
             gestures_.tap(frame, rightHalf(), 2);
             nextActionFrame_ = frame + STAND_UP_EVERY;
-        }
-        return;
-    }
-    if (sight.launched) {
-        // Thrown by a catapult: held, he comes down upright.
-        if (!gestures_.isBusy()) {
-            gestures_.press(frame, rightHalf());
         }
         return;
     }
@@ -243,7 +246,8 @@ void AutoPlayer::playRun(unsigned frame, GameLayer& layer) {
     if (sight.inAir) {
         playAir(frame, sight);
     } else {
-        if (rotating_ && gestures_.isPressed()) {
+        // Down again: a finger still held from the flight would hold the next jump.
+        if (gestures_.isPressed()) {
             gestures_.release(frame);
         }
         rotating_ = false;
@@ -288,12 +292,20 @@ bool AutoPlayer::followHint(unsigned frame, GameLayer& layer, const RunSight& si
     if (holdNextFlight_ && sight.inAir && !sight.crashed && !gestures_.isBusy()) {
         holdNextFlight_ = false;
         rotating_ = true;
-        rotationStart_ = sight.rotation;
         lastRotation_ = sight.rotation;
         turned_ = 0.0f;
         gestures_.press(frame, rightHalf());
     }
     return false;
+}
+
+void AutoPlayer::describe(unsigned frame, const char* action, const RunSight::Ahead& thing) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s at frame %u for a %s %.1f ahead, %.1f to %.1f high",
+                  action, frame, thing.killer ? "killer" : "thing",
+                  static_cast<double>(thing.distance), static_cast<double>(thing.bottom),
+                  static_cast<double>(thing.top));
+    lastAction_ = text;
 }
 
 void AutoPlayer::playGround(unsigned frame, const RunSight& sight) {
@@ -307,12 +319,14 @@ void AutoPlayer::playGround(unsigned frame, const RunSight& sight) {
             thing.distance < speed * SLIDE_LEAD_SECONDS + LEAD_MARGIN) {
             gestures_.tap(frame, leftHalf(), 2);
             nextActionFrame_ = frame + ACTION_GAP;
+            describe(frame, "slid", thing);
             return;
         }
         if (thing.threat == RunSight::Threat::JUMP &&
             thing.distance < speed * JUMP_LEAD_SECONDS + LEAD_MARGIN) {
             gestures_.tap(frame, rightHalf(), 2);
             nextActionFrame_ = frame + ACTION_GAP;
+            describe(frame, "jumped", thing);
             return;
         }
     }
@@ -324,32 +338,50 @@ void AutoPlayer::playGround(unsigned frame, const RunSight& sight) {
 
 void AutoPlayer::playAir(unsigned frame, const RunSight& sight) {
     // A killer where he is about to land, and the bar full: the double jump carries him over.
-    if (!rotating_ && sight.adrenaline >= 100 && sight.ahead && sight.ahead->killer &&
-        sight.ahead->distance < sight.speed * 0.5f && !gestures_.isBusy() &&
-        frame >= nextActionFrame_) {
+    if (!gestures_.isBusy() && sight.adrenaline >= 100 && sight.ahead && sight.ahead->killer &&
+        sight.ahead->distance < sight.speed * 0.5f && frame >= nextActionFrame_) {
         gestures_.swipe(frame, leftHalf(), engine::Vec2(0.0f, 140.0f));
         nextActionFrame_ = frame + ACTION_GAP;
         return;
     }
-    if (!rotating_) {
-        // Long flights earn a backflip: held, he turns.
-        if (sight.height > BACKFLIP_HEIGHT && sight.verticalSpeed > -2.0f && !gestures_.isBusy()) {
-            rotating_ = true;
-            rotationStart_ = sight.rotation;
-            lastRotation_ = sight.rotation;
-            turned_ = 0.0f;
-            gestures_.press(frame, rightHalf());
+    // How long until he is down: the fall seen so far gives the pull.
+    if (lastVerticalSpeed_ > sight.verticalSpeed) {
+        gravity_ = std::max(gravity_, (lastVerticalSpeed_ - sight.verticalSpeed) * 60.0f);
+    }
+    lastVerticalSpeed_ = sight.verticalSpeed;
+    const float vy = sight.verticalSpeed;
+    const float secondsLeft =
+        (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * gravity_ * sight.height))) / gravity_;
+    // Turned against the slope: landing more than 90 degrees off it is a crash.
+    const float off = std::remainder(sight.rotation - sight.groundAngle, 360.0f);
+    const bool pressed = gestures_.isPressed();
+    if (rotating_) {
+        float step = std::remainder(sight.rotation - lastRotation_, 360.0f);
+        turned_ += std::fabs(step);
+        lastRotation_ = sight.rotation;
+        // A whole turn done: let go, upright again.
+        if (turned_ >= WHOLE_TURN && std::fabs(off) < 20.0f) {
+            rotating_ = false;
+            if (pressed) {
+                gestures_.release(frame);
+            }
         }
         return;
     }
-    float step = sight.rotation - lastRotation_;
-    step = std::remainder(step, 360.0f);
-    turned_ += std::fabs(step);
-    lastRotation_ = sight.rotation;
-    // Let go once the turn is whole, or early enough to come down on his feet.
-    const bool whole = turned_ >= WHOLE_TURN;
-    const bool landingSoon = sight.height < 2.5f && sight.verticalSpeed < 0.0f;
-    if ((whole || landingSoon) && gestures_.isPressed()) {
+    if (!gestures_.isBusy() && secondsLeft > BACKFLIP_SECONDS) {
+        // Time for a whole backflip before the ground: held, he turns back once round.
+        rotating_ = true;
+        lastRotation_ = sight.rotation;
+        turned_ = 0.0f;
+        gestures_.press(frame, rightHalf());
+        lastAction_ = "began a backflip at frame " + std::to_string(frame);
+        return;
+    }
+    // Otherwise keep him near the slope's angle: letting go tips him forward slowly,
+    // holding turns him back quickly.
+    if (!pressed && !gestures_.isBusy() && off > 25.0f) {
+        gestures_.press(frame, rightHalf());
+    } else if (pressed && off < 5.0f) {
         gestures_.release(frame);
     }
 }

@@ -38,6 +38,8 @@ private:
     /// A hint on screen (the tutorial's) is read and followed; true while it takes the frame.
     bool followHint(unsigned frame, GameLayer& layer, const RunSight& sight);
     void playGround(unsigned frame, const RunSight& sight);
+    /// Keeps what the player last did, for the log line of a crash.
+    void describe(unsigned frame, const char* action, const RunSight::Ahead& thing);
     void playAir(unsigned frame, const RunSight& sight);
     void playEndGame(unsigned frame, engine::Scene& scene);
     /// Taps the visible, enabled button whose title or picture holds `title`; false when there
@@ -57,9 +59,12 @@ private:
     std::string hintText_;
     unsigned nextHintFrame_ = 0;
     bool holdNextFlight_ = false;
+    bool wasCrashed_ = false;
+    std::string lastAction_ = "nothing done yet";
     // The in-air rotation under way: where it started, to know when a turn is whole.
     bool rotating_ = false;
-    float rotationStart_ = 0.0f;
+    float lastVerticalSpeed_ = 0.0f;
+    float gravity_ = 10.0f;
     float lastRotation_ = 0.0f;
     float turned_ = 0.0f;
 };

@@ -27,6 +27,7 @@ constexpr int DESTRUCTIBLE = 8;
 constexpr int KILLER = 12;
 constexpr int SLIDABLE_KILLER = 13;
 constexpr int TERRAIN = 1;
+constexpr int CATAPULT = 2;
 
 // How far below the hero's centre his feet are, and how tall he stands.
 constexpr float FEET_BELOW_CENTRE = 0.75f;
@@ -60,13 +61,17 @@ private:
 // Every solid fixture in a box: what is in the way.
 class BoxQuery : public b2QueryCallback {
 public:
+    explicit BoxQuery(bool withSensors = false) : withSensors_(withSensors) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (!fixture->IsSensor()) {
+        if (withSensors_ || !fixture->IsSensor()) {
             fixtures.push_back(fixture);
         }
         return true;
     }
     std::vector<b2Fixture*> fixtures;
+
+private:
+    bool withSensors_;
 };
 
 float heightAbove(b2World& world, const b2Vec2& from, float range, bool terrainOnly) {
@@ -94,7 +99,8 @@ RunSight RunSight::look(GameLayer& layer, float range) {
     sight.y = at.y;
     sight.speed = body->GetLinearVelocity().x;
     sight.verticalSpeed = body->GetLinearVelocity().y;
-    sight.rotation = hero->getFigureRotation();
+    sight.rotation = hero->getRotationDegrees();
+    sight.groundAngle = hero->getGroundAngle();
     sight.adrenaline = layer.getAdrenaline();
     sight.boulderDistance = layer.stoneDistance();
     const State* state = hero->getState();
@@ -108,6 +114,15 @@ RunSight RunSight::look(GameLayer& layer, float range) {
     sight.height = std::max(0.0f, heightAbove(*world, at, 40.0f, false) - FEET_BELOW_CENTRE);
     sight.inAir = sight.height > 0.4f || code == JumpState::CODE || code == DoubleJumpState::CODE ||
                   code == FlyState::CODE;
+
+    BoxQuery near(true); // a catapult stands on a sensor of its own
+    b2AABB reach;
+    reach.lowerBound = at - b2Vec2(4.0f, 4.0f);
+    reach.upperBound = at + b2Vec2(4.0f, 4.0f);
+    world->QueryAABB(&near, reach);
+    for (b2Fixture* fixture : near.fixtures) {
+        sight.catapultNear = sight.catapultNear || codeOf(fixture->GetBody()) == CATAPULT;
+    }
 
     BoxQuery query;
     b2AABB box;

@@ -27,6 +27,8 @@ struct RunSight {
     bool crashed = false;
     bool inAir = false;
     bool launched = false; // thrown by a catapult
+    /// A catapult within reach: a flight that starts now is its throw.
+    bool catapultNear = false;
     Ride ride = Ride::NONE;
     float x = 0.0f;
     float y = 0.0f;
@@ -34,8 +36,9 @@ struct RunSight {
     float verticalSpeed = 0.0f;
     /// Height above the ground below (a ray straight down), 0 on the ground.
     float height = 0.0f;
-    /// The figure's turn in degrees, as shown.
+    /// The figure's turn in degrees, as shown, and the slope's under him.
     float rotation = 0.0f;
+    float groundAngle = 0.0f;
     int adrenaline = 0;
     int boulderDistance = 0;
     bool ended = false;
