@@ -322,7 +322,8 @@ def main(argv):
     missing = [p for p in expected_programs() if p not in results.programs]
     for program in missing:
         print(f"note: no results from {program} (not built, or it did not run to the end)")
-    print(f"\n{failed} figure(s) miss their goal" if failed else "\nevery measured figure meets its goal")
+    print(f"\n{failed} figure(s) miss their goal" if failed else
+          "\nevery measured figure meets its goal")
     return 1 if failed else 0
 
 

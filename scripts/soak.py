@@ -29,6 +29,7 @@ SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|ThreadSanitizer)"
     r"|runtime error: |SUMMARY: \w+Sanitizer|WARNING: ThreadSanitizer")
 PLAY_LINE = re.compile(r"AutoPlayer: frame (\d+), (-?\d+) m")
+HINT_LINE = re.compile(r"AutoPlayer: frame \d+, hint ")
 # Box2D's linear slop: contacts are resolved to within it, so a float spacing near it spoils them.
 BOX2D_LINEAR_SLOP = 0.005
 
@@ -59,6 +60,7 @@ class Session:
         self.rss = []  # (seconds since the session started, KB)
         self.play = []  # (seconds since the session started, frame, metres)
         self.sanitizer = []
+        self.hints = 0
         self.summary = None
         self.status = None
         self.timed_out = False
@@ -120,6 +122,8 @@ def play_session(game, session, data, frame_limit, timeout, log_path, env, inter
                         pass
                 if SANITIZER_REPORT.search(line):
                     session.sanitizer.append(line)
+                if HINT_LINE.search(line):
+                    session.hints += 1
                 match = PLAY_LINE.search(line)
                 if match:
                     session.play.append((now, int(match.group(1)), int(match.group(2))))
@@ -204,6 +208,12 @@ def report(label, sessions, args, soak_wall):
             f"{session.farthest() if session.farthest() is not None else 'n/a':>7} "
             f"{s.get('ended', 'n/a'):>7} {f'{peak / 1024:.0f}' if peak else 'n/a':>7}  "
             f"{problem or 'ended by itself on the main menu'}")
+
+    # The first session starts on fresh data, so its run is the tutorial's.
+    if sessions:
+        later = sum(s.hints for s in sessions[1:])
+        lines.append(f"hints dismissed: {sessions[0].hints} in the first session (the tutorial), "
+                     f"{later} in the {len(sessions) - 1} later one(s)")
 
     # Leaks: LeakSanitizer reports at exit, so they are among the sanitizer reports.
     reports = sum(len(s.sanitizer) for s in sessions)
