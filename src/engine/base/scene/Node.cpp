@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/actions/Action.h"
@@ -37,6 +38,87 @@ std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
         copy.emplace_back(child);
     }
     return copy;
+}
+
+bool sameBits(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
+}
+
+// T(position) * Rz * Ry * Rx * S * T(-anchor * size), written out entry by entry: the products
+// of the full matrices, less their multiplications by 0 and 1. Each sum keeps the products'
+// order and `+ 0.0f` makes zeros positive as the products' sums did, so the matrix is the same
+// to the bit.
+Mat4 composeNodeToParent(const Vec3& position, const Vec3& rotation, const Vec3& scale,
+                         const Vec2& anchorPoint, const Size& contentSize) {
+    constexpr float degrees = 3.14159265358979f / 180.0f;
+    float cz = 1.0f, sz = 0.0f, cy = 1.0f, sy = 0.0f, cx = 1.0f, sx = 0.0f;
+    if (rotation.z != 0.0f) {
+        const float radians = -rotation.z * degrees;
+        cz = std::cos(radians);
+        sz = std::sin(radians);
+    }
+    if (rotation.y != 0.0f) {
+        const float radians = rotation.y * degrees;
+        cy = std::cos(radians);
+        sy = std::sin(radians);
+    }
+    if (rotation.x != 0.0f) {
+        const float radians = rotation.x * degrees;
+        cx = std::cos(radians);
+        sx = std::sin(radians);
+    }
+    const float ax = anchorPoint.x * contentSize.width;
+    const float ay = anchorPoint.y * contentSize.height;
+    Mat4 t;
+    float* m = t.m;
+    if (rotation.x == 0.0f && rotation.y == 0.0f) {
+        // The 2-D case: the general sums below with cx = cy = 1 and sx = sy = 0.
+        m[0] = cz * scale.x + 0.0f;
+        m[1] = sz * scale.x + 0.0f;
+        m[2] = 0.0f;
+        m[4] = -sz * scale.y + 0.0f;
+        m[5] = cz * scale.y + 0.0f;
+        m[6] = 0.0f;
+        m[8] = 0.0f;
+        m[9] = 0.0f;
+        m[10] = scale.z + 0.0f;
+        if (ax != 0.0f || ay != 0.0f) {
+            m[12] = m[0] * -ax + m[4] * -ay + position.x + 0.0f;
+            m[13] = m[1] * -ax + m[5] * -ay + position.y + 0.0f;
+        } else {
+            m[12] = position.x + 0.0f;
+            m[13] = position.y + 0.0f;
+        }
+        m[14] = position.z + 0.0f;
+        return t;
+    }
+    // Rz * Ry, by rows.
+    const float a00 = cz * cy, a01 = -sz, a02 = cz * sy;
+    const float a10 = sz * cy, a11 = cz, a12 = sz * sy;
+    const float a20 = -sy, a21 = 0.0f, a22 = cy;
+    // * Rx, whose second and third columns are (0, cx, sx) and (0, -sx, cx).
+    const float b01 = a01 * cx + a02 * sx, b02 = a01 * -sx + a02 * cx;
+    const float b11 = a11 * cx + a12 * sx, b12 = a11 * -sx + a12 * cx;
+    const float b21 = a21 * cx + a22 * sx, b22 = a21 * -sx + a22 * cx;
+    m[0] = a00 * scale.x + 0.0f;
+    m[1] = a10 * scale.x + 0.0f;
+    m[2] = a20 * scale.x + 0.0f;
+    m[4] = b01 * scale.y + 0.0f;
+    m[5] = b11 * scale.y + 0.0f;
+    m[6] = b21 * scale.y + 0.0f;
+    m[8] = b02 * scale.z + 0.0f;
+    m[9] = b12 * scale.z + 0.0f;
+    m[10] = b22 * scale.z + 0.0f;
+    if (ax != 0.0f || ay != 0.0f) {
+        m[12] = m[0] * -ax + m[4] * -ay + position.x + 0.0f;
+        m[13] = m[1] * -ax + m[5] * -ay + position.y + 0.0f;
+        m[14] = m[2] * -ax + m[6] * -ay + position.z + 0.0f;
+    } else {
+        m[12] = position.x + 0.0f;
+        m[13] = position.y + 0.0f;
+        m[14] = position.z + 0.0f;
+    }
+    return t;
 }
 
 uint8_t scaled(uint8_t value, uint8_t factor) {
@@ -227,12 +309,14 @@ void Node::setPosition(const Vec2& position) {
     position_ = position;
     transformDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setPositionZ(float z) {
     positionZ_ = z;
     transformDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setPosition3D(const Vec3& position) {
@@ -248,18 +332,21 @@ void Node::setRotation3D(const Vec3& degrees) {
     rotation3D_ = degrees;
     transformDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setScale3D(const Vec3& scale) {
     scale_ = scale;
     transformDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     transformDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setContentSize(const Size& size) {
@@ -267,6 +354,7 @@ void Node::setContentSize(const Size& size) {
     transformDirty_ = true;
     contentSizeDirty_ = true;
     localTransformDirty_ = true;
+    modelViewStale_ = true;
 }
 
 void Node::setVisible(bool visible) {
@@ -338,24 +426,8 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (localTransformDirty_) {
-        constexpr float degrees = 3.14159265358979f / 180.0f;
-        const Vec3 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height,
-                          0.0f);
-        Mat4 transform = Mat4::translation(Vec3(position_.x, position_.y, positionZ_));
-        if (rotation3D_.z != 0.0f) {
-            transform = transform * Mat4::rotationZ(-rotation3D_.z * degrees);
-        }
-        if (rotation3D_.y != 0.0f) {
-            transform = transform * Mat4::rotationY(rotation3D_.y * degrees);
-        }
-        if (rotation3D_.x != 0.0f) {
-            transform = transform * Mat4::rotationX(rotation3D_.x * degrees);
-        }
-        transform = transform * Mat4::scaling(scale_);
-        if (anchor.x != 0.0f || anchor.y != 0.0f) {
-            transform = transform * Mat4::translation(Vec3(-anchor.x, -anchor.y, 0.0f));
-        }
-        localTransform_ = transform;
+        localTransform_ = composeNodeToParent(Vec3(position_.x, position_.y, positionZ_),
+                                              rotation3D_, scale_, anchorPoint_, contentSize_);
         localTransformDirty_ = false;
     }
     return localTransform_;
@@ -479,9 +551,14 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (contentSizeDirty_) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
     }
-    // Always multiplied: one product per node is cheaper than tracking every way a cached
-    // world transform could go stale (reparenting, hidden subtrees shown again).
-    modelViewTransform_ = parentTransform * getNodeToParentTransform();
+    // Kept while the parent hands down the very matrix it was made from: every camera pass
+    // after the first, and any frame in which nothing above moved. Keyed by the matrix itself,
+    // so reparenting, another root transform or a subtree shown again cannot leave it stale.
+    if (modelViewStale_ || !sameBits(parentTransform, modelViewParent_)) {
+        modelViewTransform_ = parentTransform * getNodeToParentTransform();
+        modelViewParent_ = parentTransform;
+        modelViewStale_ = false;
+    }
     transformDirty_ = false;
     contentSizeDirty_ = false;
     return flags;

@@ -297,8 +297,12 @@ private:
     bool transformDirty_ = true;
     bool contentSizeDirty_ = true;
     mutable bool localTransformDirty_ = true;
+    // Set with the local transform's dirty flag; the world transform then needs a new product.
+    bool modelViewStale_ = true;
     mutable Mat4 localTransform_;
     Mat4 modelViewTransform_;
+    // The parent's world transform that modelViewTransform_ was made from.
+    Mat4 modelViewParent_;
 
     uint8_t realOpacity_ = 255;
     uint8_t displayedOpacity_ = 255;

@@ -295,13 +295,32 @@ bool Renderer::checkVisibility(const Mat4& transform, float width, float height)
     const float* m = transform.m;
     const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
     AABB box;
-    for (int i = 0; i < 4; ++i) {
-        const Vec3 corner(i & 1 ? width : 0.0f, i & 2 ? height : 0.0f, 0.0f);
-        // Where w is 1, Mat4::transformPoint's sums without its divide.
-        box.updateMinMax(affine ? transformAffine(transform, corner)
-                                : transform.transformPoint(corner));
+    if (affine) {
+        // The corners (0 or width, 0 or height, 0) transformed share their products: per axis
+        // the sums m[12 + r], a + m[12 + r], b + m[12 + r] and (a + b) + m[12 + r], as the full
+        // sums come out (the products by 0 add nothing).
+        auto axis = [m, width, height](int r, float& low, float& high) {
+            const float a = m[r] * width;
+            const float b = m[4 + r] * height;
+            const float t = m[12 + r];
+            const float c0 = t, c1 = a + t, c2 = b + t, c3 = a + b + t;
+            low = std::min(std::min(c0, c1), std::min(c2, c3));
+            high = std::max(std::max(c0, c1), std::max(c2, c3));
+        };
+        axis(0, box.min.x, box.max.x);
+        axis(1, box.min.y, box.max.y);
+        axis(2, box.min.z, box.max.z);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            box.updateMinMax(
+                transform.transformPoint(Vec3(i & 1 ? width : 0.0f, i & 2 ? height : 0.0f, 0.0f)));
+        }
     }
     return passes_.back()->frustum.intersects(box);
+}
+
+bool Renderer::checkVisibility(const AABB& worldBox) const {
+    return passes_.empty() || passes_.back()->frustum.intersects(worldBox);
 }
 
 // --- Running the queue ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/base/scene/SceneRenderer.h"
 #include "engine/render/device/RenderDevice.h"
 #include "engine/render/device/RenderStats.h"
+#include "engine/render/pipeline/AABB.h"
 #include "engine/render/pipeline/Color4F.h"
 #include "engine/render/pipeline/Frustum.h"
 #include "engine/render/pipeline/Vertex.h"
@@ -78,6 +79,9 @@ public:
     /// Whether a node's content rectangle (size at the transform) can be seen by the camera of
     /// the running pass; always true outside a pass.
     bool checkVisibility(const Mat4& transform, float width, float height) const;
+    /// Whether a box in world space can be seen by the camera of the running pass; always true
+    /// outside a pass.
+    bool checkVisibility(const AABB& worldBox) const;
 
     /// Clips the following draws of the pass to a rectangle of a node's content space (its
     /// model transform given), intersected with any clipping already in force; pop restores
