@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/base/log/Log.h"
@@ -9,7 +10,6 @@
 #include "engine/render/model3d/Animation3D.h"
 #include "engine/render/model3d/GltfLoader.h"
 #include "engine/render/model3d/Skinning.h"
-#include "engine/render/pipeline/Frustum.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/textures/Image.h"
 #include "engine/render/textures/TextureCache.h"
@@ -85,6 +85,13 @@ Texture2D* modelTexture(const std::shared_ptr<const ModelData>& model, int image
 
 uint8_t scaled(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
+}
+
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool sameBits(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
 }
 
 } // namespace
@@ -191,7 +198,18 @@ void Sprite3D::bakePose() {
                 placeVertex(part, v, world[part.node]);
             }
         }
+        part.faces.resize(part.indices.size() / 3);
+        for (size_t t = 0; t < part.faces.size(); ++t) {
+            const Vec3& a = part.positions[part.indices[t * 3]];
+            const Vec3& b = part.positions[part.indices[t * 3 + 1]];
+            const Vec3& c = part.positions[part.indices[t * 3 + 2]];
+            part.faces[t] = {cross(b - a, c - a),
+                             {a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z}};
+        }
+        part.lit.valid = false;
+        part.chosen.valid = false;
     }
+    worldBoxValid_ = false;
 }
 
 void Sprite3D::placeVertex(Part& part, size_t v, const Mat4& m) {
@@ -252,11 +270,8 @@ Rect Sprite3D::getBoundingBox() const {
 
 bool Sprite3D::light(Part& part, const Mat4& transform) {
     const Color3B& tint = getDisplayedColor();
-    const float opacity = getDisplayedOpacity() / 255.0f;
-    const float r = part.baseColor.r * tint.r / 255.0f;
-    const float g = part.baseColor.g * tint.g / 255.0f;
-    const float b = part.baseColor.b * tint.b / 255.0f;
-    const uint8_t a = scaled(part.baseColor.a * opacity);
+    const uint8_t displayedOpacity = getDisplayedOpacity();
+    const float opacity = displayedOpacity / 255.0f;
     const std::vector<float>& colors = model_->meshes[part.mesh].primitives[part.primitive].colors;
     Vec3 towardsLight;
     if (!part.normals.empty()) {
@@ -267,15 +282,30 @@ bool Sprite3D::light(Part& part, const Mat4& transform) {
                                       dot({m.m[4], m.m[5], m.m[6]}, kLight),
                                       dot({m.m[8], m.m[9], m.m[10]}, kLight)));
     }
+    LightKey& key = part.lit;
+    if (key.valid && sameBits(key.towardsLight, towardsLight) && key.tint == tint &&
+        key.opacity == displayedOpacity) {
+        return key.translucent;
+    }
+    const float r = part.baseColor.r * tint.r / 255.0f;
+    const float g = part.baseColor.g * tint.g / 255.0f;
+    const float b = part.baseColor.b * tint.b / 255.0f;
+    const uint8_t a = scaled(part.baseColor.a * opacity);
     bool translucent = a < 255;
+    // Neighbouring vertices often share a normal (a flat face, the two rims of an edge): the
+    // light of the one before is used again.
+    float k = 1.0f;
     for (size_t i = 0; i < part.vertices.size(); ++i) {
-        const float k =
-            part.normals.empty()
-                ? 1.0f
-                : AMBIENT + DIFFUSE * std::max(0.0f, dot(part.normals[i], towardsLight));
+        const bool again =
+            i > 0 && !part.normals.empty() && sameBits(part.normals[i], part.normals[i - 1]);
+        if (!part.normals.empty() && !again) {
+            k = AMBIENT + DIFFUSE * std::max(0.0f, dot(part.normals[i], towardsLight));
+        }
         Color4B& color = part.vertices[i].color;
         if (colors.empty()) {
-            color = {scaled(r * k), scaled(g * k), scaled(b * k), a};
+            color = again || (i > 0 && part.normals.empty())
+                        ? part.vertices[i - 1].color
+                        : Color4B{scaled(r * k), scaled(g * k), scaled(b * k), a};
             continue;
         }
         const float* c = &colors[i * 4];
@@ -283,47 +313,42 @@ bool Sprite3D::light(Part& part, const Mat4& transform) {
                  scaled(part.baseColor.a * opacity * c[3])};
         translucent = translucent || color.a < 255;
     }
+    key = {towardsLight, tint, displayedOpacity, translucent, true};
     return translucent;
 }
 
-void Sprite3D::chooseTriangles(Part& part, const Mat4& modelView, bool sort, bool cull,
+void Sprite3D::chooseTriangles(Part& part, const Mat4& modelView, bool sort, const Eye* eye,
                                bool orthographic) {
-    part.drawn.clear();
-    const size_t triangles = part.indices.size() / 3;
-    Vec3 eye;
-    bool keepFront = culledFace_ == RenderDevice::CullFace::BACK;
-    if (cull) {
-        const Mat4 toModel = modelView.inverse();
-        eye = orthographic ? toModel.transformVector({0.0f, 0.0f, 1.0f})
-                           : toModel.transformPoint({0.0f, 0.0f, 0.0f});
-        // A mirroring transform turns the winding seen on screen around.
-        if (determinant3(modelView) < 0.0f) {
-            keepFront = !keepFront;
-        }
+    ChoiceKey& key = part.chosen;
+    const bool cull = eye != nullptr;
+    const bool keepFront = cull && eye->keepFront;
+    if (key.valid && key.sort == sort && key.cull == cull && key.keepFront == keepFront &&
+        key.orthographic == orthographic && sameBits(key.modelView, modelView)) {
+        return;
     }
+    key = {modelView, sort, cull, keepFront, orthographic, true};
+    // Written in place, then cut to length: no per-triangle growth checks.
+    part.drawn.resize(part.indices.size());
+    uint16_t* drawn = part.drawn.data();
+    const uint16_t* indices = part.indices.data();
     part.order.clear();
+    const size_t triangles = part.faces.size();
     for (size_t t = 0; t < triangles; ++t) {
-        const uint16_t i0 = part.indices[t * 3];
-        const uint16_t i1 = part.indices[t * 3 + 1];
-        const uint16_t i2 = part.indices[t * 3 + 2];
-        const Vec3& a = part.positions[i0];
-        const Vec3& b = part.positions[i1];
-        const Vec3& c = part.positions[i2];
+        const Face& face = part.faces[t];
         if (cull) {
-            const Vec3 normal = cross(b - a, c - a);
-            const float facing = dot(normal, orthographic ? eye : eye - a);
+            const Vec3& a = part.positions[indices[t * 3]];
+            const float facing = dot(face.normal, orthographic ? eye->position : eye->position - a);
             if ((facing > 0.0f) != keepFront) {
                 continue;
             }
         }
         if (sort) {
             // View-space z of the three corners (larger is nearer); only the sum is needed.
-            const float z = modelView.m[2] * (a.x + b.x + c.x) +
-                            modelView.m[6] * (a.y + b.y + c.y) +
-                            modelView.m[10] * (a.z + b.z + c.z);
+            const float z = modelView.m[2] * face.sum.x + modelView.m[6] * face.sum.y +
+                            modelView.m[10] * face.sum.z;
             part.order.emplace_back(z, static_cast<int>(t));
         } else {
-            part.drawn.insert(part.drawn.end(), {i0, i1, i2});
+            drawn = std::copy_n(indices + t * 3, 3, drawn);
         }
     }
     if (sort) {
@@ -331,10 +356,20 @@ void Sprite3D::chooseTriangles(Part& part, const Mat4& modelView, bool sort, boo
                   [](const auto& x, const auto& y) { return x.first < y.first; });
         for (const auto& [z, t] : part.order) {
             (void)z;
-            part.drawn.insert(part.drawn.end(), part.indices.begin() + t * 3,
-                              part.indices.begin() + t * 3 + 3);
+            drawn = std::copy_n(indices + t * 3, 3, drawn);
         }
     }
+    part.drawn.resize(static_cast<size_t>(drawn - part.drawn.data()));
+}
+
+const AABB& Sprite3D::worldBox(const Mat4& transform) {
+    if (!worldBoxValid_ || !sameBits(worldBoxTransform_, transform)) {
+        worldBox_ = localBox_;
+        worldBox_.transform(transform);
+        worldBoxTransform_ = transform;
+        worldBoxValid_ = true;
+    }
+    return worldBox_;
 }
 
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
@@ -344,16 +379,22 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     const Mat4& view = renderer->getViewMatrix();
     const Mat4& projection = renderer->getProjectionMatrix();
-    if (renderer->getVisitingCamera() != nullptr) {
-        AABB box = localBox_;
-        box.transform(transform);
-        if (!Frustum(projection * view).intersects(box)) {
-            return;
-        }
+    if (renderer->getVisitingCamera() != nullptr &&
+        !renderer->checkVisibility(worldBox(transform))) {
+        return;
     }
     const bool in3D = !force2DQueue_ && getGlobalZOrder() == 0.0f;
     const bool orthographic = projection.m[11] == 0.0f;
     const Mat4 modelView = view * transform;
+    Eye eye;
+    if (cullFace_) {
+        const Mat4 toModel = modelView.inverse();
+        eye.position = orthographic ? toModel.transformVector({0.0f, 0.0f, 1.0f})
+                                    : toModel.transformPoint({0.0f, 0.0f, 0.0f});
+        // A mirroring transform turns the winding seen on screen around.
+        eye.keepFront =
+            (culledFace_ == RenderDevice::CullFace::BACK) != (determinant3(modelView) < 0.0f);
+    }
     Texture2D* white = renderer->getWhiteTexture();
     for (Part& part : parts_) {
         Texture2D* texture = overrideTexture_ ? overrideTexture_.get()
@@ -363,7 +404,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             continue;
         }
         const bool translucent = light(part, transform);
-        chooseTriangles(part, modelView, !in3D, cullFace_, orthographic);
+        chooseTriangles(part, modelView, !in3D, cullFace_ ? &eye : nullptr, orthographic);
         if (part.drawn.empty()) {
             continue;
         }

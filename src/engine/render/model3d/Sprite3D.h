@@ -84,6 +84,34 @@ protected:
     ~Sprite3D() override = default;
 
 private:
+    // What a triangle's culling and sorting need of its posed corners a, b and c.
+    struct Face {
+        Vec3 normal; // (b - a) x (c - a)
+        Vec3 sum;    // a + b + c
+    };
+    // What the colours of a part were last worked out from.
+    struct LightKey {
+        Vec3 towardsLight;
+        Color3B tint;
+        uint8_t opacity = 0;
+        bool translucent = false;
+        bool valid = false;
+    };
+    // What the triangles of a part were last chosen for.
+    struct ChoiceKey {
+        Mat4 modelView;
+        bool sort = false;
+        bool cull = false;
+        bool keepFront = false;
+        bool orthographic = false;
+        bool valid = false;
+    };
+    // Where the camera is, in model space, for culling: the same for every part of one draw.
+    struct Eye {
+        Vec3 position; // a point, or the direction towards the eye when orthographic
+        bool keepFront = true;
+    };
+
     // One primitive of one model node, in model space as posed.
     struct Part {
         int node = 0;
@@ -97,6 +125,9 @@ private:
         std::vector<uint16_t> indices;
         std::vector<uint16_t> drawn;
         std::vector<std::pair<float, int>> order;
+        std::vector<Face> faces;
+        LightKey lit;
+        ChoiceKey chosen;
         TrianglesCommand command;
     };
 
@@ -105,13 +136,18 @@ private:
     void placeVertex(Part& part, size_t v, const Mat4& m);
     // Lights and colours the part's vertices; true when any of them is see-through.
     bool light(Part& part, const Mat4& transform);
-    void chooseTriangles(Part& part, const Mat4& modelView, bool sort, bool cull,
+    void chooseTriangles(Part& part, const Mat4& modelView, bool sort, const Eye* eye,
                          bool orthographic);
+    // The posed model's box in the world for a transform, kept while neither changes.
+    const AABB& worldBox(const Mat4& transform);
 
     std::shared_ptr<const ModelData> model_;
     std::vector<NodePose> pose_;
     std::vector<Part> parts_;
     AABB localBox_;
+    AABB worldBox_;
+    Mat4 worldBoxTransform_;
+    bool worldBoxValid_ = false;
     RefPtr<Texture2D> overrideTexture_;
     bool cullFace_ = false;
     RenderDevice::CullFace culledFace_ = RenderDevice::CullFace::BACK;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/objects/RefPtr.h"
+#include "engine/base/scene/Scene.h"
 #include "engine/render/model3d/GlbFixture.h"
 #include "engine/render/model3d/GltfLoader.h"
+#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/CameraFlag.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
@@ -288,6 +291,103 @@ TEST_F(Sprite3DTest, Animate3DPlaysForwardsAndBackwards) {
     other->runAction(engine::Animate3D::create(animation.get()));
     drawFrame();
     EXPECT_TRUE(logs.contains("is not a 3-D model of the animation's file"));
+}
+
+// How a model is set up, applied alike to one drawn frame after frame and to a new one.
+struct ModelSetup {
+    Vec3 rotation;
+    engine::Color3B colour{255, 255, 255};
+    uint8_t opacity = 255;
+    bool twoDQueue = true;
+    bool cull = true;
+    engine::RenderDevice::CullFace culled = engine::RenderDevice::CullFace::BACK;
+    float scaleX = 50.0f;
+
+    void applyTo(Sprite3D& model) const {
+        model.setRotation3D(rotation);
+        model.setColor(colour);
+        model.setOpacity(opacity);
+        model.setForce2DQueue(twoDQueue);
+        model.setCullFaceEnabled(cull);
+        model.setCullFace(culled);
+        model.setScale(scaleX, 50.0f);
+        model.setPosition(600, 300);
+    }
+};
+
+TEST_F(Sprite3DTest, AModelDrawnAgainAfterAChangeDrawsWhatANewOneWould) {
+    struct Step {
+        const char* what;
+        void (*change)(ModelSetup&);
+    };
+    const Step steps[] = {
+        {"as set up", [](ModelSetup&) {}},
+        {"unchanged", [](ModelSetup&) {}},
+        {"turned a little",
+         [](ModelSetup& s) {
+             s.rotation = {0.0f, 30.0f, 0.0f};
+         }},
+        {"turned away",
+         [](ModelSetup& s) {
+             s.rotation = {0.0f, 180.0f, 0.0f};
+         }},
+        {"front faces culled",
+         [](ModelSetup& s) { s.culled = engine::RenderDevice::CullFace::FRONT; }},
+        {"culling off", [](ModelSetup& s) { s.cull = false; }},
+        {"tinted",
+         [](ModelSetup& s) {
+             s.colour = {255, 0, 0};
+         }},
+        {"half transparent", [](ModelSetup& s) { s.opacity = 128; }},
+        {"in the 3-D group", [](ModelSetup& s) { s.twoDQueue = false; }},
+        {"back in the 2-D queue", [](ModelSetup& s) { s.twoDQueue = true; }},
+        {"culling on, mirrored",
+         [](ModelSetup& s) {
+             s.cull = true;
+             s.scaleX = -50.0f;
+         }},
+    };
+    engine::Scene* scene = runScene();
+    Sprite3D* kept = Sprite3D::createWithModel(twoLayers());
+    scene->addChild(kept);
+    ModelSetup setup;
+    for (const Step& step : steps) {
+        step.change(setup);
+        setup.applyTo(*kept);
+        Sprite3D* fresh = Sprite3D::createWithModel(twoLayers());
+        setup.applyTo(*fresh);
+        scene->addChild(fresh);
+        drawFrame();
+        EXPECT_EQ(kept->getDrawnTriangleCount(), fresh->getDrawnTriangleCount()) << step.what;
+        EXPECT_EQ(kept->getDrawnIndices(0), fresh->getDrawnIndices(0)) << step.what;
+        const std::vector<engine::Vertex>& a = kept->getPartVertices(0);
+        const std::vector<engine::Vertex>& b = fresh->getPartVertices(0);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].color, b[i].color) << step.what << ", vertex " << i;
+        }
+        fresh->removeFromParent();
+    }
+    // The camera moves; the model stays.
+    engine::Camera* camera = engine::Camera::createPerspective(60.0f, 16.0f / 9.0f, 1.0f, 5000.0f);
+    camera->setCameraFlag(engine::CameraFlag::USER1);
+    camera->setPosition3D(Vec3(600, 300, 800));
+    scene->addChild(camera);
+    const auto mask = static_cast<unsigned short>(engine::CameraFlag::USER1);
+    kept->setCameraMask(mask);
+    drawFrame();
+    for (const Vec3& place : {Vec3(900, 300, 400), Vec3(600, 300, -800), Vec3(300, 600, 100)}) {
+        camera->setPosition3D(place);
+        camera->lookAt(Vec3(600, 300, 0));
+        Sprite3D* fresh = Sprite3D::createWithModel(twoLayers());
+        setup.applyTo(*fresh);
+        fresh->setCameraMask(mask);
+        scene->addChild(fresh);
+        drawFrame();
+        EXPECT_EQ(kept->getDrawnIndices(0), fresh->getDrawnIndices(0))
+            << "camera at " << place.x << ", " << place.y << ", " << place.z;
+        fresh->removeFromParent();
+    }
 }
 
 TEST_F(Sprite3DTest, MissingModelGivesNoNode) {
