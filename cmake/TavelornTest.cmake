@@ -19,7 +19,11 @@ function(tavelorn_add_test name)
         set(label threads)
         set_property(GLOBAL APPEND PROPERTY TAVELORN_THREAD_TESTS ${name})
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS ${label}
+    # Mesa's software renderer starts two threads per core in each picture test, and ctest runs
+    # a test per core; LeakSanitizer's exit check, which stops every thread of the process,
+    # failed now and then among them ("Tracer caught signal 11"). Drawn on the test's own
+    # thread, a picture leaves it no renderer threads to stop.
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} ENVIRONMENT LP_NUM_THREADS=0
                          WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
