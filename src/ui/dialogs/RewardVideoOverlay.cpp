@@ -21,7 +21,7 @@
 namespace tavelorn {
 namespace {
 
-constexpr float TITLE_SIZE = 55.0f;
+constexpr float TITLE_SIZE = 48.0f;
 constexpr float COUNTDOWN_SIZE = 90.0f;
 constexpr float CLOSE_SCALE = 1.3f;
 // Above every scene's own layers and dialogs.
@@ -73,7 +73,8 @@ bool RewardVideoOverlay::init(Done done) {
     close_ = engine::ui::Button::create("close_button.png");
     if (close_ != nullptr) {
         close_->setScale(CLOSE_SCALE);
-        close_->setPosition(engine::Vec2(w / 2 + 190, h / 2 + 110));
+        // On the panel's top right corner, clear of the text.
+        close_->setPosition(engine::Vec2(w / 2 + 245, h / 2 + 158));
         close_->addClickEventListener([this](engine::Ref*) { finish(false); });
         addChild(close_);
     }
