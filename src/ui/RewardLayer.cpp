@@ -181,8 +181,10 @@ void RewardLayer::showReward() {
         reward_ = picture;
     } else {
         rewardCoins_ = randomCoins();
-        engine::Label* amount =
-            engine::Label::createWithTTF("+" + whole(rewardCoins_), ttf_font_name, 120.0f);
+        // Appended rather than "+" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string text("+");
+        text += whole(rewardCoins_);
+        engine::Label* amount = engine::Label::createWithTTF(text, ttf_font_name, 120.0f);
         if (amount != nullptr) {
             amount->setTextColor(brown());
         }

@@ -133,7 +133,9 @@ void TrickCombo::rebuild() {
     float widest = 0.0f;
     for (size_t i = 0; i < tricks_.size(); ++i) {
         const bool newest = i + 1 == tricks_.size();
-        const std::string text = (newest ? "+" : "") + labelOf(tricks_[i]);
+        // Appended rather than "+" + label: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string text(newest ? "+" : "");
+        text += labelOf(tricks_[i]);
         comboPoints_ += pointsOf(tricks_[i]);
         comboCount_ += 1;
         // Tricks beyond the sixth share the last line, which shows the latest.
