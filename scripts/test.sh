@@ -27,7 +27,15 @@ ctest --preset tsan -j "$jobs"
 scripts/fuzz-smoke.sh
 
 # The web build in headless Chromium; its libraries are built once into ~/.cache/tavelorn.
-scripts/web-smoke.sh
+# That first build takes about half an hour on two cores, which would take a cold run of this
+# command past CI's time: until scripts/web-deps.sh has run once on the machine (or with
+# TAVELORN_WEB=1), the step says it is skipped instead.
+if scripts/web-deps-ready.sh || [ "${TAVELORN_WEB:-0}" = 1 ]; then
+    scripts/web-smoke.sh
+else
+    echo "test.sh: the web smoke test is skipped: its libraries are not built on this machine" \
+        "(run scripts/web-deps.sh once, or set TAVELORN_WEB=1)"
+fi
 
 python3 scripts/check-deps.py
 scripts/check-format.sh
