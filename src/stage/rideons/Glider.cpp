@@ -3,7 +3,6 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
-#include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -12,14 +11,12 @@
 #include "app/events/GameEventBus.h"
 #include "app/events/TrickEvent.h"
 #include "app/events/TutorialStepEvent.h"
-#include "engine/base/actions/CallFunc.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/objects/CreateObject.h"
 #include "engine/render/sprites/Sprite.h"
 #include "hero/Hero.h"
 #include "hero/gameobjects/GameObjectFactory.h"
 #include "hero/gameobjects/GliderObject.h"
-#include "hero/states/CrashState.h"
 #include "progression/HeroStats.h"
 #include "progression/Prefs.h"
 #include "stage/rideons/GliderCrashState.h"
@@ -30,8 +27,6 @@
 namespace tavelorn {
 
 using namespace gliderstates;
-
-const b2Vec2 Glider::rider_anchor(-0.000589348f, 0.00652492f);
 
 namespace {
 
@@ -141,33 +136,6 @@ bool Glider::initWithWorld(b2World* world, const engine::Vec2& position) {
     return true;
 }
 
-void Glider::collide(HeroContacts* hero) {
-    auto* rider = dynamic_cast<Hero*>(hero);
-    if (isAttached() || rider == nullptr) {
-        return;
-    }
-    // A crashed hero, or one already on a ride-on, passes it by: it stays free, so that it is
-    // removed like any glider left behind.
-    State* state = rider->getState();
-    if ((state != nullptr && state->getStateType() == CrashState::CODE) ||
-        rider->getAttached() != nullptr) {
-        return;
-    }
-    setAttached(true);
-    // The joint cannot be made inside the step.
-    runAction(engine::CallFunc::create([this, rider] {
-        rider->onAttach(this);
-        if (rider->getAttached() != this) {
-            // He crashed before the frame came round and did not get on.
-            setAttached(false);
-        }
-    }));
-}
-
-void Glider::onContact(bool begin) {
-    groundContacts_ += begin ? 1 : -1;
-}
-
 void Glider::onAttach(Hero* hero) {
     if (hero == nullptr || body_ == nullptr) {
         return;
@@ -180,14 +148,7 @@ void Glider::onAttach(Hero* hero) {
     hero_ = hero;
     audio_ = &hero->getAudio();
     getStateMachine()->forceState<GliderInAirState>();
-    b2RevoluteJointDef def;
-    def.bodyA = body_;
-    def.bodyB = hero->getBody();
-    def.localAnchorA = glider_anchor;
-    def.localAnchorB = rider_anchor;
-    def.enableLimit = false;
-    def.enableMotor = false;
-    joint_ = world_->CreateJoint(&def);
+    joint_ = pinRider(hero, glider_anchor);
     timeLeft_ =
         hero->getHeroModel() ? hero->getHeroModel()->gliderDuration : HeroStats().gliderDuration;
     events::postGameEvent(events::TrickEvent(events::TrickType::Glider));
@@ -268,20 +229,8 @@ void Glider::cleanPhysics() {
     hero_ = nullptr;
 }
 
-float Glider::getBodyPositionX() {
-    return body_ != nullptr ? body_->GetPosition().x : 0.0f;
-}
-
-float Glider::spriteRotation() const {
-    if (sprite_ != nullptr) {
-        return sprite_->getRotation();
-    }
-    return body_ != nullptr ? -body_->GetAngle() * 180.0f / b2_pi : 0.0f;
-}
-
 void Glider::update(float dt) {
-    oldJoints_.flush(world_);
-    AttachableObject::update(dt);
+    RideOnBody::update(dt);
     State* state = getState();
     if (groundContacts_ > 0 && state != nullptr &&
         state->getStateType() == GliderInAirState::CODE) {
@@ -299,7 +248,7 @@ void Glider::update(float dt) {
         }
     }
     if (hero_ != nullptr) {
-        hero_->onRotationUpdated(spriteRotation());
+        hero_->onRotationUpdated(rotationDegrees());
     }
 }
 

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <box2d/b2_math.h>
-
 #include "engine/base/math/Vec2.h"
-#include "hero/AttachableObject.h"
-#include "stage/rideons/JointsAfterStep.h"
+#include "stage/rideons/RideOnBody.h"
 
-class b2Body;
 class b2Joint;
 class b2World;
-
-namespace engine {
-class Sprite;
-} // namespace engine
 
 namespace tavelorn {
 
@@ -22,19 +14,12 @@ class AudioSystem;
 /// flies for his glider duration: holding the screen climbs, letting go glides down; touching
 /// the ground after the first second, or running out of time, drops him back into the air on
 /// his own. A glider carries one flight only. Main thread only.
-class Glider : public AttachableObject {
+class Glider : public RideOnBody {
 public:
-    /// The hero's anchor on his main body, shared with the wooden horse.
-    static const b2Vec2 rider_anchor;
-
     static Glider* createWithWorld(b2World* world, const engine::Vec2& position);
 
     using engine::Node::init;
     bool initWithWorld(b2World* world, const engine::Vec2& position);
-
-    /// From the contact rule, inside the step: the hero gets on at the next frame.
-    void collide(HeroContacts* hero) override;
-    void onContact(bool begin) override;
 
     void onAttach(Hero* hero) override;
     void onDetach(Hero* hero) override;
@@ -44,7 +29,6 @@ public:
     /// Changes the body's velocity by (x, y).
     void jump(float x, float y) override;
     void cleanPhysics() override;
-    float getBodyPositionX() override;
     bool isGlider() const override { return true; }
 
     // A glider has no use for these inputs.
@@ -60,13 +44,7 @@ public:
 
     void update(float dt) override;
 
-    State* getState() const { return getStateMachine()->getCurrentState(); }
-    Hero* getHero() const { return hero_; }
-    b2Body* getBody() const { return body_; }
     b2Joint* getJoint() const { return joint_; }
-    engine::Sprite* getSprite() const { return sprite_; }
-    float getTimeLeft() const { return timeLeft_; }
-    int getGroundContacts() const { return groundContacts_; }
     bool isPressed() const { return pressed_; }
     /// The rider's sounds while he is on it (kept after he leaves, for the last air sound).
     AudioSystem* getAudio() const { return audio_; }
@@ -76,18 +54,10 @@ private:
 
     void turnTowards(float angle, float maxChange);
     void letGo();
-    float spriteRotation() const;
 
-    Hero* hero_ = nullptr;
-    b2World* world_ = nullptr;
-    b2Body* body_ = nullptr;
     b2Joint* joint_ = nullptr;
-    engine::Sprite* sprite_ = nullptr;
-    float timeLeft_ = 0.0f;
-    int groundContacts_ = 0;
     bool pressed_ = false;
     AudioSystem* audio_ = nullptr;
-    JointsAfterStep oldJoints_;
 };
 
 } // namespace tavelorn

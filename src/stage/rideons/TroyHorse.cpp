@@ -2,7 +2,6 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
-#include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
 
@@ -12,7 +11,6 @@
 #include "app/events/GameEventBus.h"
 #include "app/events/TrickEvent.h"
 #include "app/events/TutorialStepEvent.h"
-#include "engine/base/actions/CallFunc.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/objects/CreateObject.h"
 #include "engine/physics/PhysicsSceneLoader.h"
@@ -20,11 +18,9 @@
 #include "hero/Hero.h"
 #include "hero/gameobjects/GameObjectFactory.h"
 #include "hero/gameobjects/TroyHorseObject.h"
-#include "hero/states/CrashState.h"
 #include "progression/HeroStats.h"
 #include "progression/Prefs.h"
 #include "stage/ObstaclesLoader.h"
-#include "stage/rideons/Glider.h"
 #include "stage/rideons/HorseAirState.h"
 #include "stage/rideons/HorseCrashState.h"
 #include "stage/rideons/HorseGroundState.h"
@@ -129,32 +125,6 @@ bool TroyHorse::initWithWorld(b2World* world, const engine::Vec2& position,
     return true;
 }
 
-void TroyHorse::collide(HeroContacts* hero) {
-    auto* rider = dynamic_cast<Hero*>(hero);
-    if (isAttached() || rider == nullptr) {
-        return;
-    }
-    // A crashed hero, or one already on a ride-on, passes it by: it stays free, so that it is
-    // removed like any horse left behind.
-    State* state = rider->getState();
-    if ((state != nullptr && state->getStateType() == CrashState::CODE) ||
-        rider->getAttached() != nullptr) {
-        return;
-    }
-    setAttached(true);
-    // The joint cannot be made inside the step.
-    runAction(engine::CallFunc::create([this, rider] {
-        rider->onAttach(this);
-        if (rider->getAttached() != this) {
-            setAttached(false);
-        }
-    }));
-}
-
-void TroyHorse::onContact(bool begin) {
-    groundContacts_ += begin ? 1 : -1;
-}
-
 void TroyHorse::onAttach(Hero* hero) {
     if (hero == nullptr || body_ == nullptr) {
         return;
@@ -166,14 +136,7 @@ void TroyHorse::onAttach(Hero* hero) {
     }
     hero_ = hero;
     getStateMachine()->forceState<HorseMoveState>();
-    b2RevoluteJointDef def;
-    def.bodyA = body_;
-    def.bodyB = hero->getBody();
-    def.localAnchorA = horse_anchor;
-    def.localAnchorB = Glider::rider_anchor;
-    def.enableLimit = false;
-    def.enableMotor = false;
-    riderJoint_ = world_->CreateJoint(&def);
+    riderJoint_ = pinRider(hero, horse_anchor);
     timeLeft_ =
         hero->getHeroModel() ? hero->getHeroModel()->horseDuration : HeroStats().horseDuration;
     events::postGameEvent(events::TrickEvent(events::TrickType::Horse));
@@ -279,13 +242,6 @@ void TroyHorse::enableMotors(bool enable) {
     }
 }
 
-float TroyHorse::getRotationDegrees() const {
-    if (sprite_ != nullptr) {
-        return sprite_->getRotation();
-    }
-    return body_ != nullptr ? -body_->GetAngle() * 180.0f / b2_pi : 0.0f;
-}
-
 bool TroyHorse::isUpsideDown() const {
     double rotation = std::fmod(double(getRotationDegrees()), 360.0);
     if (rotation < 0.0) {
@@ -341,13 +297,8 @@ void TroyHorse::cleanPhysics() {
     hero_ = nullptr;
 }
 
-float TroyHorse::getBodyPositionX() {
-    return body_ != nullptr ? body_->GetPosition().x : 0.0f;
-}
-
 void TroyHorse::update(float dt) {
-    oldJoints_.flush(world_);
-    AttachableObject::update(dt);
+    RideOnBody::update(dt);
     if (groundContacts_ < 1) {
         if (stateType() != HorseIdleState::CODE) {
             getStateMachine()->changeState<HorseAirState>();

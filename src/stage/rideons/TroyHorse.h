@@ -5,17 +5,12 @@
 #include <json/value.h>
 
 #include "engine/base/math/Vec2.h"
-#include "hero/AttachableObject.h"
-#include "stage/rideons/JointsAfterStep.h"
+#include "stage/rideons/RideOnBody.h"
 
 class b2Body;
 class b2Joint;
 class b2WheelJoint;
 class b2World;
-
-namespace engine {
-class Sprite;
-} // namespace engine
 
 namespace tavelorn {
 
@@ -24,7 +19,7 @@ namespace tavelorn {
 /// jump, and in the air jump and slide tilt it forwards and backwards. It throws him off when it
 /// lands on its back or when his ride time runs out, and then loses its wheels. After that its
 /// wheel joints are gone and nothing drives it. Main thread only.
-class TroyHorse : public AttachableObject {
+class TroyHorse : public RideOnBody {
 public:
     static constexpr float ride_torque_per_kg = 70.0f;
 
@@ -36,11 +31,6 @@ public:
 
     using engine::Node::init;
     bool initWithWorld(b2World* world, const engine::Vec2& position, const Json::Value& scene);
-
-    /// From the contact rule, inside the step: the hero gets on at the next frame.
-    void collide(HeroContacts* hero) override;
-    /// A contact with the ground began (true) or ended (false).
-    void onContact(bool begin) override;
 
     void onAttach(Hero* hero) override;
     void onDetach(Hero* hero) override;
@@ -56,7 +46,6 @@ public:
     /// In the air: the requested tilt as a torque.
     void rotate() override;
     void cleanPhysics() override;
-    float getBodyPositionX() override;
 
     // Inputs the horse has no use for.
     void onSprint() override {}
@@ -73,22 +62,16 @@ public:
     void enableMotors(bool enable);
     void update(float dt) override;
 
-    State* getState() const { return getStateMachine()->getCurrentState(); }
-    b2Body* getBody() const { return body_; }
-    Hero* getHero() const { return hero_; }
     /// Null once the wheels have come off.
     b2WheelJoint* getDriveJoint() const { return driveJoint_; }
     b2Joint* getSecondWheelJoint() const { return secondJoint_; }
     b2Joint* getRiderJoint() const { return riderJoint_; }
     const std::vector<b2Body*>& getWheels() const { return wheels_; }
     const std::vector<b2Body*>& getBodies() const { return bodies_; }
-    engine::Sprite* getSprite() const { return sprite_; }
-    float getTimeLeft() const { return timeLeft_; }
-    int getGroundContacts() const { return groundContacts_; }
     bool isTiltingBack() const { return tiltBack_; }
     bool isTiltingForward() const { return tiltForward_; }
     /// The horse's rotation in degrees, as its sprite shows it.
-    float getRotationDegrees() const;
+    float getRotationDegrees() const { return rotationDegrees(); }
 
 private:
     TroyHorse() = default;
@@ -97,21 +80,14 @@ private:
     bool isUpsideDown() const;
     void throwRiderOff();
 
-    Hero* hero_ = nullptr;
-    b2World* world_ = nullptr;
-    b2Body* body_ = nullptr;
     b2WheelJoint* driveJoint_ = nullptr;
     b2Joint* secondJoint_ = nullptr;
     b2Joint* riderJoint_ = nullptr;
     std::vector<b2Body*> wheels_;
     std::vector<b2Body*> bodies_;
     std::vector<b2Joint*> joints_;
-    engine::Sprite* sprite_ = nullptr;
-    float timeLeft_ = 0.0f;
-    int groundContacts_ = 0;
     bool tiltBack_ = false;
     bool tiltForward_ = false;
-    JointsAfterStep oldJoints_;
 };
 
 } // namespace tavelorn
