@@ -8,11 +8,15 @@
 #include "engine/render/shapes/LayerColor.h"
 #include "engine/render/sprites/Sprite.h"
 #include "engine/render/text/Label.h"
+#include "engine/ui/Button.h"
+#include "ui/UiUtils.h"
 
 namespace tavelorn {
 namespace {
 
 constexpr uint8_t SHADE_ALPHA = 200;
+constexpr float BUTTON_TEXT_SIZE = 40.0f;
+constexpr float BUTTON_GAP = 20.0f;
 
 } // namespace
 
@@ -65,6 +69,30 @@ engine::Label* Dialog::addText(const std::string& text, float fontSize, const en
     label->setPosition(at);
     addChild(label);
     return label;
+}
+
+engine::ui::Button* Dialog::addButton(const std::string& text, std::function<void()> onPressed) {
+    auto* button = UiUtils::createButtonState("dialog_normal.png", "dialog_pressed.png", text,
+                                              BUTTON_TEXT_SIZE);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->addTouchEventListener([button, onPressed = std::move(onPressed)](
+                                      engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        UiUtils::handlePressColor(button, type);
+        if (type == engine::ui::Widget::TouchEventType::ENDED) {
+            onPressed();
+        }
+    });
+    addChild(button);
+    return button;
+}
+
+void Dialog::placeButtonPair(engine::ui::Button* left, engine::ui::Button* right, float y) {
+    const float middle = visibleSize.width / 2;
+    const float offset = left->getContentSize().width / 2 + BUTTON_GAP;
+    left->setPosition(engine::Vec2(middle - offset, y));
+    right->setPosition(engine::Vec2(middle + offset, y));
 }
 
 } // namespace tavelorn

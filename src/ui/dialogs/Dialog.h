@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/base/math/Size.h"
 #include "engine/base/math/Vec2.h"
 #include "engine/base/objects/RefPtr.h"
@@ -11,6 +14,10 @@ class Label;
 class LayerColor;
 class Sprite;
 } // namespace engine
+
+namespace engine::ui {
+class Button;
+} // namespace engine::ui
 
 namespace tavelorn {
 
@@ -33,6 +40,11 @@ protected:
 
     /// A text of the dialogs: the game's font at that size, dark brown, centred on `at`.
     engine::Label* addText(const std::string& text, float fontSize, const engine::Vec2& at);
+    /// A text button of the dialogs, added; `onPressed` runs when a touch on it ends. Null when
+    /// its images are missing.
+    engine::ui::Button* addButton(const std::string& text, std::function<void()> onPressed);
+    /// Two buttons of the same size side by side, centred on the panel, at height `y`.
+    void placeButtonPair(engine::ui::Button* left, engine::ui::Button* right, float y);
 
     engine::Size visibleSize;
     engine::Vec2 visibleOrigin;

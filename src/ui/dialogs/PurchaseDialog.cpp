@@ -6,14 +6,12 @@
 #include "progression/Player.h"
 #include "rules/Game.h"
 #include "ui/ImageText.h"
-#include "ui/UiUtils.h"
 
 namespace tavelorn {
 namespace {
 
 constexpr float TITLE_SIZE = 50.0f;
 constexpr float PRICE_SIZE = 50.0f;
-constexpr float BUTTON_TEXT_SIZE = 40.0f;
 
 } // namespace
 
@@ -25,20 +23,11 @@ PurchaseDialog* PurchaseDialog::createWithPrice(int price, const std::string& ti
 }
 
 engine::ui::Button* PurchaseDialog::addButton(const std::string& text, PurchaseResult result) {
-    auto* button = UiUtils::createButtonState("dialog_normal.png", "dialog_pressed.png", text,
-                                              BUTTON_TEXT_SIZE);
-    if (button == nullptr) {
-        return nullptr;
-    }
-    button->addTouchEventListener(
-        [this, button, result](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            UiUtils::handlePressColor(button, type);
-            if (type == engine::ui::Widget::TouchEventType::ENDED && listener_) {
-                listener_(result);
-            }
-        });
-    addChild(button);
-    return button;
+    return Dialog::addButton(text, [this, result] {
+        if (listener_) {
+            listener_(result);
+        }
+    });
 }
 
 bool PurchaseDialog::initWithPrice(int price, const std::string& title, bool checkMoney) {
@@ -62,9 +51,7 @@ bool PurchaseDialog::initWithPrice(int price, const std::string& title, bool che
     if (cancel_ == nullptr || confirm_ == nullptr) {
         return false;
     }
-    const float half = cancel_->getContentSize().width / 2;
-    cancel_->setPosition(engine::Vec2(w / 2 - half - 20, priceY - 70));
-    confirm_->setPosition(engine::Vec2(w / 2 + half + 20, priceY - 70));
+    placeButtonPair(cancel_, confirm_, priceY - 70);
 
     const auto& player = Game::instance().getPlayer();
     if (checkMoney && (player == nullptr || player->getMoney() < price)) {
