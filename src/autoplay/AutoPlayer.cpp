@@ -36,6 +36,8 @@ constexpr int BOULDER_CLOSE = 25;
 // Flights high enough for a whole backflip, and the turn that counts as one.
 constexpr float BACKFLIP_SECONDS = 2.6f; // a whole turn at 3 degrees a frame takes 2 s
 constexpr float WHOLE_TURN = 340.0f;
+// The last part of a flight, when only landing on his feet counts.
+constexpr float LANDING_SECONDS = 0.45f;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -354,11 +356,30 @@ void AutoPlayer::playAir(unsigned frame, const RunSight& sight) {
         (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * gravity_ * sight.height))) / gravity_;
     // Turned against the slope: landing more than 90 degrees off it is a crash.
     const float off = std::remainder(sight.rotation - sight.groundAngle, 360.0f);
+    const float drift = std::remainder(sight.rotation - lastRotation_, 360.0f);
+    lastRotation_ = sight.rotation;
     const bool pressed = gestures_.isPressed();
+    // A held finger turns him back; one that went to a hint instead leaves him tipping
+    // forward: it is lifted, and the next press counts.
+    heldFrames_ = pressed ? heldFrames_ + 1 : 0;
+    if (pressed && heldFrames_ > 3 && drift > 0.0f) {
+        gestures_.release(frame);
+        rotating_ = false;
+        return;
+    }
+    if (secondsLeft < LANDING_SECONDS) {
+        // About to land: within 90 degrees of the slope, or round past it.
+        rotating_ = false;
+        const bool release = off > -90.0f && off < 10.0f;
+        if (pressed && release) {
+            gestures_.release(frame);
+        } else if (!pressed && !release && !gestures_.isBusy() && (off > 25.0f || off <= -90.0f)) {
+            gestures_.press(frame, rightHalf());
+        }
+        return;
+    }
     if (rotating_) {
-        float step = std::remainder(sight.rotation - lastRotation_, 360.0f);
-        turned_ += std::fabs(step);
-        lastRotation_ = sight.rotation;
+        turned_ += std::fabs(drift);
         // A whole turn done: let go, upright again.
         if (turned_ >= WHOLE_TURN && std::fabs(off) < 20.0f) {
             rotating_ = false;
@@ -368,10 +389,9 @@ void AutoPlayer::playAir(unsigned frame, const RunSight& sight) {
         }
         return;
     }
-    if (!gestures_.isBusy() && secondsLeft > BACKFLIP_SECONDS) {
+    if (!gestures_.isBusy() && secondsLeft > BACKFLIP_SECONDS && std::fabs(off) < 30.0f) {
         // Time for a whole backflip before the ground: held, he turns back once round.
         rotating_ = true;
-        lastRotation_ = sight.rotation;
         turned_ = 0.0f;
         gestures_.press(frame, rightHalf());
         lastAction_ = "began a backflip at frame " + std::to_string(frame);

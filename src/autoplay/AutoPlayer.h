@@ -67,6 +67,7 @@ private:
     float gravity_ = 10.0f;
     float lastRotation_ = 0.0f;
     float turned_ = 0.0f;
+    unsigned heldFrames_ = 0;
 };
 
 } // namespace tavelorn
