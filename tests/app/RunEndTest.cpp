@@ -21,7 +21,7 @@
 #include "progression/Prefs.h"
 #include "rules/Game.h"
 #include "stage/GameLayer.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 #include "ui/EndGameScene.h"
 #include "ui/HudLayer.h"
 #include "ui/dialogs/AdDialog.h"
@@ -29,46 +29,25 @@
 namespace tavelorn {
 namespace {
 
-class RunEndTest : public testsupport::GameSceneFixture {
+class RunEndTest : public testsupport::RunWorldFixture {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        // The run's skeletons, models and particle textures stay cached for the process.
-        allowCachedObjects();
-        engine::Random::seed(5);
+        RunWorldFixture::SetUp();
         Prefs::instance().setShowTutorial(false);
         loadMenuSheets();
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
     }
     void TearDown() override {
-        director()->getScheduler()->setTimeScale(1.0f);
         engine::MainThreadQueue::instance().clear();
         platform::DesktopHost::setRewardVideoAvailable(true);
-        GameSceneFixture::TearDown();
-        gameobjects::GameObjectFactory::instance().clear();
-    }
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
+        RunWorldFixture::TearDown();
     }
 
     /// Starts the run's scene; its gameplay layer and HUD.
     void startRun() {
         director()->runWithScene(GameScene::createScene());
         frames(2);
-        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
-            for (engine::Node* part : child->getChildren()) {
-                if (auto* found = dynamic_cast<GameLayer*>(part)) {
-                    layer_ = found;
-                }
-                if (auto* found = dynamic_cast<HudLayer*>(part)) {
-                    hud_ = found;
-                }
-            }
-        }
+        layer_ = runScenePart<GameLayer>();
+        hud_ = runScenePart<HudLayer>();
         ASSERT_NE(layer_, nullptr);
         ASSERT_NE(hud_, nullptr);
     }

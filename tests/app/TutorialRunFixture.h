@@ -21,7 +21,7 @@
 #include "stage/CheckpointsHandler.h"
 #include "stage/GameLayer.h"
 #include "support/Finger.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 #include "ui/HudLayer.h"
 
 namespace tavelorn::testing {
@@ -53,31 +53,17 @@ private:
 };
 
 /// A run's scene (the gameplay layer and the HUD) on the game's assets.
-class TutorialRunFixture : public testsupport::GameSceneFixture {
+class TutorialRunFixture : public testsupport::RunWorldFixture {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        // The run's skeletons, models and particle textures stay cached for the process.
-        allowCachedObjects();
-        engine::Random::seed(5);
+        RunWorldFixture::SetUp();
         loadMenuSheets();
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
     }
     void TearDown() override {
         layer_ = nullptr;
         hud_ = nullptr;
-        director()->getScheduler()->setTimeScale(1.0f);
         engine::MainThreadQueue::instance().clear();
-        GameSceneFixture::TearDown();
-        gameobjects::GameObjectFactory::instance().clear();
-        Prefs::instance().setShowTutorial(false);
-    }
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
+        RunWorldFixture::TearDown();
     }
 
     /// The run's scene (a first run's with `tutorial`), its opening push made and the hero
@@ -86,16 +72,8 @@ protected:
         Prefs::instance().setShowTutorial(tutorial);
         director()->runWithScene(GameScene::createScene());
         frames(2);
-        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
-            for (engine::Node* part : child->getChildren()) {
-                if (auto* found = dynamic_cast<GameLayer*>(part)) {
-                    layer_ = found;
-                }
-                if (auto* found = dynamic_cast<HudLayer*>(part)) {
-                    hud_ = found;
-                }
-            }
-        }
+        layer_ = runScenePart<GameLayer>();
+        hud_ = runScenePart<HudLayer>();
         ASSERT_NE(layer_, nullptr);
         ASSERT_NE(hud_, nullptr);
         finger_.tap(1000, 360);

@@ -18,58 +18,27 @@
 #include "stage/GameLayer.h"
 #include "stage/StoneHandler.h"
 #include "support/Finger.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 
 namespace integration {
 
-/// Counts the game events of one code posted while it lives.
-class EventCounter : public tavelorn::EventDelegate {
-public:
-    explicit EventCounter(int code)
-        : code_(code), listener_(tavelorn::events::subscribeGameEvents(this)) {}
-    ~EventCounter() override { tavelorn::events::unsubscribeGameEvents(listener_); }
-    EventCounter(const EventCounter&) = delete;
-    EventCounter& operator=(const EventCounter&) = delete;
-
-    void onEventReceived(engine::EventCustom* event) override {
-        const tavelorn::events::BaseEvent* base = tavelorn::events::gameEventOf(event);
-        count += base != nullptr && base->getType() == code_ ? 1 : 0;
-    }
-
-    int count = 0;
-
-private:
-    int code_;
-    engine::EventListenerCustom* listener_;
-};
+using testsupport::EventCounter;
 
 /// A real run's scene (the gameplay layer with the HUD over it) on the game's built assets,
 /// driven only as a player drives it: fingers on the window, through the HUD's input. The host
 /// has no rewarded videos unless a test says so, so a fatal hit ends the run.
-class RunFixture : public testsupport::GameSceneFixture {
+class RunFixture : public testsupport::RunWorldFixture {
 protected:
+    RunFixture() : RunWorldFixture(7) {}
+
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        allowCachedObjects();
+        RunWorldFixture::SetUp();
         host()->answer = false;
-        engine::Random::seed(7);
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
     }
 
     void TearDown() override {
         layer_ = nullptr;
-        director()->getScheduler()->setTimeScale(1.0f);
-        GameSceneFixture::TearDown();
-        tavelorn::gameobjects::GameObjectFactory::instance().clear();
-        tavelorn::Prefs::instance().setShowTutorial(false);
-    }
-
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
+        RunWorldFixture::TearDown();
     }
 
     /// The run's scene as the play button makes it; `firstRun` is fresh saved data (the
@@ -79,13 +48,7 @@ protected:
         engine::Scene* scene = tavelorn::GameScene::createScene();
         director()->runWithScene(scene);
         frames(1);
-        for (engine::Node* node : scene->getChildren()) {
-            for (engine::Node* child : node->getChildren()) {
-                if (auto* layer = dynamic_cast<tavelorn::GameLayer*>(child)) {
-                    layer_ = layer;
-                }
-            }
-        }
+        layer_ = runScenePart<tavelorn::GameLayer>();
         return layer_;
     }
 

@@ -35,72 +35,32 @@
 #include "stage/PhysicsHandler.h"
 #include "stage/PhysicsOverlay.h"
 #include "stage/StoneHandler.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 
 namespace {
 
 using tavelorn::GameLayer;
 namespace events = tavelorn::events;
 
-/// Counts the game events of one code posted while it lives.
-class EventCounter : public tavelorn::EventDelegate {
-public:
-    explicit EventCounter(int code) : code_(code), listener_(events::subscribeGameEvents(this)) {}
-    ~EventCounter() override { events::unsubscribeGameEvents(listener_); }
-    EventCounter(const EventCounter&) = delete;
-    EventCounter& operator=(const EventCounter&) = delete;
-
-    void onEventReceived(engine::EventCustom* event) override {
-        const events::BaseEvent* base = events::gameEventOf(event);
-        count += base != nullptr && base->getType() == code_ ? 1 : 0;
-    }
-
-    int count = 0;
-
-private:
-    int code_;
-    engine::EventListenerCustom* listener_;
-};
+using testsupport::EventCounter;
 
 /// A run's gameplay layer in a running scene, on the game's assets, with silent audio and a
 /// host without rewarded videos (so a game over ends the run). No tutorial unless asked for.
-class GameLayerTest : public testsupport::GameSceneFixture {
+class GameLayerTest : public testsupport::RunWorldFixture {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        // Skeletons and models the run loads stay cached for the process.
-        allowCachedObjects();
+        RunWorldFixture::SetUp();
         host()->answer = false;
-        engine::Random::seed(5);
-        // The run's pictures (the boulder's among them), as the loading scene leaves them.
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
     }
 
     void TearDown() override {
         layer_ = nullptr;
-        director()->getScheduler()->setTimeScale(1.0f);
         GameLayer::setPhysicsOverlay(false);
-        GameSceneFixture::TearDown();
-        tavelorn::gameobjects::GameObjectFactory::instance().clear();
-        tavelorn::Prefs::instance().setShowTutorial(false);
-    }
-
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
+        RunWorldFixture::TearDown();
     }
 
     GameLayer* startRun(bool tutorial = false) {
-        tavelorn::Prefs::instance().setShowTutorial(tutorial);
-        engine::Scene* scene = runScene();
-        layer_ = GameLayer::create();
-        EXPECT_NE(layer_, nullptr);
-        if (layer_ != nullptr) {
-            scene->addChild(layer_);
-        }
+        layer_ = addGameLayer(tutorial);
         return layer_;
     }
 

@@ -27,7 +27,7 @@
 #include "stage/GameLayer.h"
 #include "stage/ObstaclesLoader.h"
 #include "stage/TutorialHandler.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 
 namespace {
 
@@ -61,42 +61,22 @@ private:
     engine::EventListenerCustom* listener_;
 };
 
-class GameLayerTutorialTest : public testsupport::GameSceneFixture {
+class GameLayerTutorialTest : public testsupport::RunWorldFixture {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        allowCachedObjects();
+        RunWorldFixture::SetUp();
         host()->answer = false;
-        engine::Random::seed(5);
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
     }
 
     void TearDown() override {
         layer_ = nullptr;
-        director()->getScheduler()->setTimeScale(1.0f);
-        GameSceneFixture::TearDown();
+        RunWorldFixture::TearDown();
         // Only once the run's producer, which reads it, has stopped.
         tavelorn::Game::instance().setObstacleLibrary(nullptr);
-        tavelorn::gameobjects::GameObjectFactory::instance().clear();
-        tavelorn::Prefs::instance().setShowTutorial(false);
-    }
-
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
     }
 
     GameLayer* startRun(bool tutorial) {
-        tavelorn::Prefs::instance().setShowTutorial(tutorial);
-        engine::Scene* scene = runScene();
-        layer_ = GameLayer::create();
-        EXPECT_NE(layer_, nullptr);
-        if (layer_ != nullptr) {
-            scene->addChild(layer_);
-        }
+        layer_ = addGameLayer(tutorial);
         return layer_;
     }
 

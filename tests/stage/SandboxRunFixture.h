@@ -25,7 +25,7 @@
 #include "stage/GameLayer.h"
 #include "stage/ObstaclesHandler.h"
 #include "stage/ObstaclesLoader.h"
-#include "support/GameSceneFixture.h"
+#include "support/RunWorldFixture.h"
 
 namespace testsupport {
 
@@ -58,17 +58,11 @@ private:
 
 /// A real run (the gameplay layer on the game's assets and obstacle library, silent audio) on
 /// the developer's sandbox course: flat ground with one named thing in front of the hero.
-class SandboxRunFixture : public GameSceneFixture {
+class SandboxRunFixture : public RunWorldFixture {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        allowCachedObjects();
+        RunWorldFixture::SetUp();
         host()->answer = false;
-        engine::Random::seed(5);
-        for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
-                                  "gameplay_sheets_architecture_0.plist"}) {
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        }
         tavelorn::ObstaclesLoader* library = tavelorn::ObstaclesLoader::sharedInstance();
         if (library->allObstacles().empty()) {
             library->load();
@@ -80,16 +74,9 @@ protected:
         layer_ = nullptr;
         copperleaf::modules::SystemWorker::setSandbox({});
         setSpareLives(0);
-        director()->getScheduler()->setTimeScale(1.0f);
-        GameSceneFixture::TearDown();
+        RunWorldFixture::TearDown();
         // Only once the run's producer, which reads it, has stopped.
         tavelorn::Game::instance().setObstacleLibrary(nullptr);
-        tavelorn::gameobjects::GameObjectFactory::instance().clear();
-    }
-
-    void releaseCaches() override {
-        GameSceneFixture::releaseCaches();
-        engine::TextureCache::getInstance().removeUnusedTextures();
     }
 
     /// The player's spare lives for the runs started after this.
@@ -100,17 +87,11 @@ protected:
     }
 
     tavelorn::GameLayer* startRun(const char* sandbox) {
-        tavelorn::Prefs::instance().setShowTutorial(false);
         const auto course = copperleaf::modules::SandboxCourse::fromName(sandbox);
         EXPECT_TRUE(course.has_value()) << sandbox;
         copperleaf::modules::SystemWorker::setSandbox(
             course.value_or(copperleaf::modules::SandboxCourse{}));
-        engine::Scene* scene = runScene();
-        layer_ = tavelorn::GameLayer::create();
-        EXPECT_NE(layer_, nullptr);
-        if (layer_ != nullptr) {
-            scene->addChild(layer_);
-        }
+        layer_ = addGameLayer(false);
         return layer_;
     }
 
