@@ -128,8 +128,7 @@ TEST_F(RunTest, TheWheelRestsOnTheTerrainAfterIdleFrames) {
     }
 }
 
-// The boulder waits for the opening pushes, whatever the run's scene posts at its start (fresh
-// saved data ends the tutorial at once while it is not built).
+// The boulder waits for the opening pushes, on a first run (the tutorial's) and on a later one.
 TEST_F(RunTest, TheBoulderStaysPutUntilThePushesAreDone) {
     for (bool firstRun : {true, false}) {
         SCOPED_TRACE(firstRun ? "first run" : "later run");

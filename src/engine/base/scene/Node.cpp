@@ -40,8 +40,10 @@ std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
     return copy;
 }
 
+// Equal bits, not equal values: a cached product is reused only for the very same input, so
+// -0 and 0 (and NaNs) must not count as the same.
 bool sameBits(const Mat4& a, const Mat4& b) {
-    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
+    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 // T(position) * Rz * Ry * Rx * S * T(-anchor * size), written out entry by entry: the products

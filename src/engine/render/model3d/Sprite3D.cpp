@@ -87,11 +87,13 @@ uint8_t scaled(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
 }
 
+// Equal bits, not equal values: cached lighting and culling are reused only for the very same
+// input, so -0 and 0 (and NaNs) must not count as the same.
 bool sameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 bool sameBits(const Mat4& a, const Mat4& b) {
-    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
+    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 } // namespace
