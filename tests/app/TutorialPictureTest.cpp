@@ -13,7 +13,6 @@
 #include "app/events/GameEventBus.h"
 #include "app/events/TrickEvent.h"
 #include "app/events/TutorialStepEvent.h"
-#include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Camera.h"
@@ -22,6 +21,7 @@
 #include "rules/Game.h"
 #include "stage/ObstaclesLoader.h"
 #include "stage/TutorialHandler.h"
+#include "support/OffscreenGL.h"
 #include "ui/hud/TutorialHints.h"
 
 namespace tavelorn {
@@ -34,17 +34,10 @@ class TutorialPictureTest : public testing::TutorialRunFixture {
 protected:
     void SetUp() override {
         TutorialRunFixture::SetUp();
-        // Made once and never destroyed: tearing it down at exit unloads Mesa's driver, whose
-        // leftovers the leak checker would blame on us.
-        static std::string whyNot;
-        static engine::EglOffscreenContext* context =
-            engine::EglOffscreenContext::create(WIDTH, HEIGHT, &whyNot).release();
-        if (context == nullptr) {
-            GTEST_SKIP() << "no software OpenGL ES here (Mesa EGL surfaceless: " << whyNot
-                         << "); scripts/setup.sh installs it";
+        std::string whyNot;
+        if (!testsupport::OffscreenGL::use<WIDTH, HEIGHT>(&whyNot)) {
+            GTEST_SKIP() << whyNot;
         }
-        context->makeCurrent();
-        engine::Renderer::getInstance()->setDevice(context->createDevice());
         gl_ = true;
         // Software rendering is slow: only the frames pictured are drawn.
         director()->setSceneRenderer(nullptr);
@@ -56,7 +49,7 @@ protected:
     void TearDown() override {
         if (gl_) {
             director()->setSceneRenderer(engine::Renderer::getInstance());
-            engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
+            testsupport::OffscreenGL::release();
         }
         TutorialRunFixture::TearDown();
         // Only once the run's producer, which reads it, has stopped.

@@ -18,7 +18,6 @@
 #include "engine/base/scene/Director.h"
 #include "engine/base/scene/Scene.h"
 #include "engine/base/storage/FileUtils.h"
-#include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/model3d/Sprite3D.h"
@@ -36,6 +35,7 @@
 #include "stage/MeshHandler.h"
 #include "stage/ObstaclesHandler.h"
 #include "stage/ObstaclesLoader.h"
+#include "support/OffscreenGL.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -70,19 +70,12 @@ class ObstaclesPictureTest : public testsupport::SceneFixture,
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        // Made once and never destroyed, as in the terrain's picture test: tearing it down at
-        // exit unloads Mesa's driver, whose leftovers the leak checker would blame on us.
-        static std::string whyNot;
-        static engine::EglOffscreenContext* context =
-            engine::EglOffscreenContext::create(WIDTH, HEIGHT, &whyNot).release();
-        if (context == nullptr) {
-            GTEST_SKIP() << "no software OpenGL ES here (Mesa EGL surfaceless: " << whyNot
-                         << "); scripts/setup.sh installs it";
-        }
-        context->makeCurrent();
         director()->setFrameSize(WIDTH, HEIGHT);
         director()->setDesignResolutionSize(WIDTH, HEIGHT);
-        engine::Renderer::getInstance()->setDevice(context->createDevice());
+        std::string whyNot;
+        if (!testsupport::OffscreenGL::use<WIDTH, HEIGHT>(&whyNot)) {
+            GTEST_SKIP() << whyNot;
+        }
         device_ = nullptr;
         gl_ = true;
         engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -97,7 +90,7 @@ protected:
 
     void TearDown() override {
         if (gl_) {
-            engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
+            testsupport::OffscreenGL::release();
         }
         SceneFixture::TearDown();
         world_.reset();

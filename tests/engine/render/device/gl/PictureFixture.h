@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/base/scene/Director.h"
-#include "engine/render/device/gl/EglOffscreenContext.h"
 #include "engine/render/device/gl/GLDevice.h"
 #include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/textures/Image.h"
+#include "support/OffscreenGL.h"
 #include "support/SceneFixture.h"
 
 namespace rendertest {
@@ -27,20 +27,13 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        // Made once and never destroyed: tearing the context down at exit unloads Mesa's driver,
-        // whose remaining allocations the leak checker would then blame on the tests.
-        static std::string whyNot;
-        static engine::EglOffscreenContext* context =
-            engine::EglOffscreenContext::create(WIDTH, HEIGHT, &whyNot).release();
-        if (!context) {
-            GTEST_SKIP() << "no software OpenGL ES here (Mesa EGL surfaceless: " << whyNot
-                         << "); scripts/setup.sh installs it";
-        }
-        context->makeCurrent();
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(WIDTH, HEIGHT);
         director->setDesignResolutionSize(WIDTH, HEIGHT);
-        engine::Renderer::getInstance()->setDevice(context->createDevice());
+        std::string whyNot;
+        if (!testsupport::OffscreenGL::use<WIDTH, HEIGHT>(&whyNot)) {
+            GTEST_SKIP() << whyNot;
+        }
         device_ = nullptr; // the recording device went with the switch
         engine::Renderer::getInstance()->setClearColor({0.0f, 0.0f, 0.0f, 1.0f});
         gl_ = true;
@@ -48,7 +41,7 @@ protected:
 
     void TearDown() override {
         if (gl_) {
-            engine::Renderer::getInstance()->setDevice(std::make_unique<engine::RecordingDevice>());
+            testsupport::OffscreenGL::release();
         }
         SceneFixture::TearDown();
     }
