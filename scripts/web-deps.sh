@@ -45,12 +45,17 @@ mkdir -p "$prefix"/{apt/etc/parts,apt/lists/partial,apt/cache/archives/partial,s
 log="$prefix/build.log"
 echo "web-deps: building into $prefix (log: $log)"
 
-# A private APT configuration with deb-src lines: the system's own sources are left alone.
-cat >"$prefix/apt/etc/sources.list" <<'EOF'
-deb-src http://deb.debian.org/debian bookworm main
-deb-src http://deb.debian.org/debian bookworm-updates main
-deb-src http://deb.debian.org/debian-security bookworm-security main
-EOF
+# A private APT configuration with deb-src entries for the archives this machine already uses
+# (their signing keys included): the system's own sources are left alone.
+: >"$prefix/apt/etc/sources.list"
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >>"$prefix/apt/etc/sources.list"
+done
+for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$sources" >"$prefix/apt/etc/parts/$(basename "$sources")"
+done
 apt_options=(-o "Dir::Etc::SourceList=$prefix/apt/etc/sources.list"
     -o "Dir::Etc::SourceParts=$prefix/apt/etc/parts" -o "Dir::State::Lists=$prefix/apt/lists"
     -o "Dir::Cache=$prefix/apt/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
