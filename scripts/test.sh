@@ -27,9 +27,9 @@ ctest --preset tsan -j "$jobs"
 scripts/fuzz-smoke.sh
 
 # The web build in headless Chromium; its libraries are built once into ~/.cache/tavelorn.
-# That first build takes about half an hour on two cores, which would take a cold run of this
-# command past CI's time: until scripts/web-deps.sh has run once on the machine (or with
-# TAVELORN_WEB=1), the step says it is skipped instead.
+# That first build (12 minutes for the libraries on two cores, then the game's own web build)
+# would take a cold run of this command too close to CI's time: until scripts/web-deps.sh has
+# run once on the machine (or with TAVELORN_WEB=1), the step says it is skipped instead.
 if scripts/web-deps-ready.sh || [ "${TAVELORN_WEB:-0}" = 1 ]; then
     scripts/web-smoke.sh
 else
