@@ -23,21 +23,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "app/GameScene.h"
 #include "app/shared/AssetFolders.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/scene/Scene.h"
 #include "engine/base/scene/SceneRenderer.h"
-#include "engine/base/storage/FileUtils.h"
-#include "engine/base/storage/KeyValueStore.h"
 #include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/sprites/Sprite2D.h"
@@ -96,12 +93,7 @@ void setUpOnce() {
             }
         });
         tavelorn::AssetFolders::install(TAVELORN_ASSET_DIR);
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / "tavelorn_bench_full_run";
-        std::filesystem::create_directories(data);
-        engine::FileUtils::getInstance().setWritablePath(data.string());
-        engine::KeyValueStore::getInstance().open((data / "tavelorn.db").string());
-        engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
+        BenchSetup::useDataFolder("tavelorn_bench_full_run", false);
         for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
                                   "gameplay_sheets_architecture_0.plist"}) {
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
@@ -109,9 +101,7 @@ void setUpOnce() {
         tavelorn::ObstaclesLoader::sharedInstance()->load();
         tavelorn::Game::instance().setObstacleLibrary(tavelorn::ObstaclesLoader::sharedInstance());
         tavelorn::Prefs::instance().setShowTutorial(false);
-        auto device = std::make_unique<engine::RecordingDevice>(1280, 720);
-        device->setRecordDraws(false);
-        engine::Renderer::getInstance()->setDevice(std::move(device));
+        BenchSetup::useRecordingDevice();
         return true;
     }();
     (void)ready;

@@ -19,13 +19,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "app/shared/AssetFolders.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/objects/AutoreleasePool.h"
@@ -33,9 +32,6 @@
 #include "engine/base/scene/Scene.h"
 #include "engine/base/scheduling/MainThreadQueue.h"
 #include "engine/base/scheduling/Scheduler.h"
-#include "engine/base/storage/FileUtils.h"
-#include "engine/base/storage/KeyValueStore.h"
-#include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/sprites/SpriteFrameCache.h"
 #include "hero/Hero.h"
@@ -45,24 +41,12 @@
 
 namespace {
 
-void inFrames(benchmark::internal::Benchmark* benchmark) {
-    if (const char* count = std::getenv("BENCH_ITERATIONS")) {
-        benchmark->Iterations(std::max(1, std::atoi(count)));
-    }
-    benchmark->Unit(benchmark::kMicrosecond);
-}
-
 // The game's assets, saved data in a folder of its own, silent audio, the run's sheets.
 void setUpOnce() {
     static const bool ready = [] {
         engine::setLogSink([](const std::string&) {});
         tavelorn::AssetFolders::install(TAVELORN_ASSET_DIR);
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / "tavelorn_bench_gameplay";
-        std::filesystem::create_directories(data);
-        engine::FileUtils::getInstance().setWritablePath(data.string());
-        engine::KeyValueStore::getInstance().open((data / "tavelorn.db").string());
-        engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
+        BenchSetup::useDataFolder("tavelorn_bench_gameplay", false);
         for (const char* sheet : {"gameplay_sheets_0.plist", "gameplay_sheets_nature_0.plist",
                                   "gameplay_sheets_architecture_0.plist"}) {
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
@@ -77,12 +61,8 @@ void setUpOnce() {
 tavelorn::GameLayer* startRun() {
     setUpOnce();
     engine::Random::seed(7);
-    auto device = std::make_unique<engine::RecordingDevice>(1280, 720);
-    device->setRecordDraws(false);
-    engine::Renderer::getInstance()->setDevice(std::move(device));
+    BenchSetup::useRecordingDirector();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setSceneRenderer(engine::Renderer::getInstance());
     engine::Scene* scene = engine::Scene::create();
     tavelorn::GameLayer* layer = tavelorn::GameLayer::create();
     if (layer != nullptr) {
@@ -105,7 +85,7 @@ void BM_RunFrame(benchmark::State& state) {
     }
     director->reset();
 }
-BENCHMARK(BM_RunFrame)->Apply(inFrames);
+BENCHMARK(BM_RunFrame)->Apply(BenchSetup::inFrames);
 
 void BM_RunExchange(benchmark::State& state) {
     tavelorn::GameLayer* layer = startRun();
@@ -123,7 +103,7 @@ void BM_RunExchange(benchmark::State& state) {
     }
     director->reset();
 }
-BENCHMARK(BM_RunExchange)->Apply(inFrames);
+BENCHMARK(BM_RunExchange)->Apply(BenchSetup::inFrames);
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) {

@@ -9,20 +9,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "app/shared/AssetFolders.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/scene/Scene.h"
-#include "engine/base/storage/FileUtils.h"
-#include "engine/base/storage/KeyValueStore.h"
-#include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Renderer.h"
 #include "engine/render/sprites/SpriteFrameCache.h"
 #include "engine/ui/ScrollView.h"
@@ -37,26 +33,13 @@ namespace {
 
 constexpr int owned_items = 200;
 
-void inFrames(benchmark::internal::Benchmark* benchmark) {
-    if (const char* count = std::getenv("BENCH_ITERATIONS")) {
-        benchmark->Iterations(std::max(1, std::atoi(count)));
-    }
-    benchmark->Unit(benchmark::kMicrosecond);
-}
-
 // The game's assets, saved data in a folder of its own, silent audio, no time server, the
 // menu's and the run's sheets, and a player owning 200 items.
 void setUpOnce() {
     static const bool ready = [] {
         engine::setLogSink([](const std::string&) {});
         tavelorn::AssetFolders::install(TAVELORN_ASSET_DIR);
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / "tavelorn_bench_inventory";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::FileUtils::getInstance().setWritablePath(data.string());
-        engine::KeyValueStore::getInstance().open((data / "tavelorn.db").string());
-        engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Silent);
+        BenchSetup::useDataFolder("tavelorn_bench_inventory", true);
         tavelorn::Network::setTimeServer("time.invalid");
         for (const char* sheet : {"menu_sheets_large_0.plist", "gameplay_sheets_0.plist"}) {
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
@@ -75,15 +58,6 @@ void setUpOnce() {
     (void)ready;
 }
 
-void useRecordingDevice() {
-    auto device = std::make_unique<engine::RecordingDevice>(1280, 720);
-    device->setRecordDraws(false);
-    engine::Renderer::getInstance()->setDevice(std::move(device));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setSceneRenderer(engine::Renderer::getInstance());
-}
-
 tavelorn::InventoryScene* inventoryOf(engine::Scene* scene) {
     if (scene == nullptr || scene->getChildren().empty()) {
         return nullptr;
@@ -93,7 +67,7 @@ tavelorn::InventoryScene* inventoryOf(engine::Scene* scene) {
 
 void BM_InventoryOpen(benchmark::State& state) {
     setUpOnce();
-    useRecordingDevice();
+    BenchSetup::useRecordingDirector();
     engine::Director* director = engine::Director::getInstance();
     for (auto _ : state) {
         engine::Scene* scene = tavelorn::InventoryScene::createScene();
@@ -110,11 +84,11 @@ void BM_InventoryOpen(benchmark::State& state) {
     }
     director->reset();
 }
-BENCHMARK(BM_InventoryOpen)->Apply(inFrames);
+BENCHMARK(BM_InventoryOpen)->Apply(BenchSetup::inFrames);
 
 void BM_InventoryScrollFrame(benchmark::State& state) {
     setUpOnce();
-    useRecordingDevice();
+    BenchSetup::useRecordingDirector();
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = tavelorn::InventoryScene::createScene();
     director->runWithScene(scene);
@@ -145,6 +119,6 @@ void BM_InventoryScrollFrame(benchmark::State& state) {
     }
     director->reset();
 }
-BENCHMARK(BM_InventoryScrollFrame)->Apply(inFrames);
+BENCHMARK(BM_InventoryScrollFrame)->Apply(BenchSetup::inFrames);
 
 } // namespace

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "engine/base/log/Log.h"
 #include "engine/base/scene/Director.h"
 #include "engine/base/scene/Scene.h"
 #include "engine/base/storage/FileUtils.h"
-#include "engine/render/device/recording/RecordingDevice.h"
 #include "engine/render/pipeline/Camera.h"
 #include "engine/render/pipeline/CameraFlag.h"
 #include "engine/render/pipeline/Renderer.h"
@@ -38,13 +38,6 @@ namespace {
 constexpr int SPRITES = 240;
 constexpr auto WORLD = engine::CameraFlag::USER2;
 constexpr float CAMERA_Z = 15.0f;
-
-void inFrames(benchmark::internal::Benchmark* benchmark) {
-    if (const char* count = std::getenv("BENCH_ITERATIONS")) {
-        benchmark->Iterations(std::max(1, std::atoi(count)));
-    }
-    benchmark->Unit(benchmark::kMicrosecond);
-}
 
 // A recording device, the fog shaders and every scenery frame (one shared texture).
 void setUp() {
@@ -68,12 +61,7 @@ void setUp() {
         return true;
     }();
     (void)ready;
-    auto device = std::make_unique<engine::RecordingDevice>(1280, 720);
-    device->setRecordDraws(false);
-    engine::Renderer::getInstance()->setDevice(std::move(device));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setSceneRenderer(engine::Renderer::getInstance());
+    BenchSetup::useRecordingDirector();
 }
 
 engine::Scene* worldScene() {
@@ -110,8 +98,8 @@ void BM_SceneryFrame(benchmark::State& state) {
     state.counters["sprites"] = SPRITES;
     director->reset();
 }
-BENCHMARK_TEMPLATE(BM_SceneryFrame, engine::Sprite)->Apply(inFrames);
-BENCHMARK_TEMPLATE(BM_SceneryFrame, engine::Sprite2D)->Apply(inFrames);
+BENCHMARK_TEMPLATE(BM_SceneryFrame, engine::Sprite)->Apply(BenchSetup::inFrames);
+BENCHMARK_TEMPLATE(BM_SceneryFrame, engine::Sprite2D)->Apply(BenchSetup::inFrames);
 
 void BM_SceneryExchange(benchmark::State& state) {
     setUp();
@@ -201,6 +189,6 @@ void BM_SceneryExchange(benchmark::State& state) {
     state.counters["pool_peak"] = static_cast<double>(engine::Sprite2D::getPoolPeak());
     director->reset();
 }
-BENCHMARK(BM_SceneryExchange)->Apply(inFrames);
+BENCHMARK(BM_SceneryExchange)->Apply(BenchSetup::inFrames);
 
 } // namespace
