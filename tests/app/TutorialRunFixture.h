@@ -22,35 +22,12 @@
 #include "stage/GameLayer.h"
 #include "support/Finger.h"
 #include "support/RunWorldFixture.h"
+#include "support/TutorialLog.h"
 #include "ui/HudLayer.h"
 
 namespace tavelorn::testing {
 
-/// The tutorial's steps, its end and the tricks, as posted.
-class TutorialLog : public EventDelegate {
-public:
-    TutorialLog() : listener_(events::subscribeGameEvents(this)) {}
-    ~TutorialLog() override { events::unsubscribeGameEvents(listener_); }
-    TutorialLog(const TutorialLog&) = delete;
-    TutorialLog& operator=(const TutorialLog&) = delete;
-
-    void onEventReceived(engine::EventCustom* event) override {
-        if (const auto* step = events::eventAs<events::TutorialStepEvent>(event)) {
-            steps.push_back(step->step);
-        } else if (events::eventAs<events::TutorialEndedEvent>(event) != nullptr) {
-            ++ended;
-        } else if (const auto* trick = events::eventAs<events::TrickEvent>(event)) {
-            tricks.push_back(trick->trick);
-        }
-    }
-
-    std::vector<int> steps;
-    std::vector<events::TrickType> tricks;
-    int ended = 0;
-
-private:
-    engine::EventListenerCustom* listener_;
-};
+using testsupport::TutorialLog;
 
 /// A run's scene (the gameplay layer and the HUD) on the game's assets.
 class TutorialRunFixture : public testsupport::RunWorldFixture {

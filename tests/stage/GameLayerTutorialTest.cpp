@@ -28,6 +28,7 @@
 #include "stage/ObstaclesLoader.h"
 #include "stage/TutorialHandler.h"
 #include "support/RunWorldFixture.h"
+#include "support/TutorialLog.h"
 
 namespace {
 
@@ -35,31 +36,7 @@ using tavelorn::GameLayer;
 using tavelorn::events::TrickType;
 namespace events = tavelorn::events;
 
-/// The tutorial's steps and end as posted.
-class TutorialLog : public tavelorn::EventDelegate {
-public:
-    TutorialLog() : listener_(events::subscribeGameEvents(this)) {}
-    ~TutorialLog() override { events::unsubscribeGameEvents(listener_); }
-    TutorialLog(const TutorialLog&) = delete;
-    TutorialLog& operator=(const TutorialLog&) = delete;
-
-    void onEventReceived(engine::EventCustom* event) override {
-        if (const auto* step = events::eventAs<events::TutorialStepEvent>(event)) {
-            steps.push_back(step->step);
-        } else if (events::eventAs<events::TutorialEndedEvent>(event) != nullptr) {
-            ++ended;
-        } else if (events::eventAs<events::CameraOverviewEvent>(event) != nullptr) {
-            ++overviews;
-        }
-    }
-
-    std::vector<int> steps;
-    int ended = 0;
-    int overviews = 0;
-
-private:
-    engine::EventListenerCustom* listener_;
-};
+using testsupport::TutorialLog;
 
 class GameLayerTutorialTest : public testsupport::RunWorldFixture {
 protected:
