@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
     {
         tavelorn::AppDelegate app;
         tavelorn::AutoPlayer player;
+        // The hash is for the headless summary and the trace; a window's frames skip it.
         tavelorn::SessionDriver session(options->autoplay ? &player : nullptr,
-                                        options->hashTraceFile);
+                                        options->hashTraceFile, options->headless);
         if (!session.isReady()) {
             return 2;
         }

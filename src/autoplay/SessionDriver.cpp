@@ -9,8 +9,8 @@
 
 namespace tavelorn {
 
-SessionDriver::SessionDriver(engine::FrameInput* player, const std::string& tracePath)
-    : player_(player) {
+SessionDriver::SessionDriver(engine::FrameInput* player, const std::string& tracePath, bool hashing)
+    : player_(player), hashing_(hashing || !tracePath.empty()) {
     if (!tracePath.empty()) {
         trace_.open(tracePath, std::ios::trunc);
         tracing_ = static_cast<bool>(trace_);
@@ -22,7 +22,7 @@ SessionDriver::SessionDriver(engine::FrameInput* player, const std::string& trac
 }
 
 void SessionDriver::take(unsigned frame) {
-    if (frame == 0 || frame == lastHashed_) {
+    if (!hashing_ || frame == 0 || frame == lastHashed_) {
         return;
     }
     lastHashed_ = frame;

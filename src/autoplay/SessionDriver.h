@@ -13,8 +13,9 @@ namespace tavelorn {
 /// running hash), then lets the built-in player act when there is one. Main thread.
 class SessionDriver : public engine::FrameInput {
 public:
-    /// `player` may be null (not owned); an empty `tracePath` writes no trace.
-    SessionDriver(engine::FrameInput* player, const std::string& tracePath);
+    /// `player` may be null (not owned); an empty `tracePath` writes no trace. Without a trace
+    /// and without `hashing` (a window, where no summary is printed) no hash is taken.
+    SessionDriver(engine::FrameInput* player, const std::string& tracePath, bool hashing = true);
 
     /// False when the trace cannot be written (logged).
     bool isReady() const { return ready_; }
@@ -36,6 +37,7 @@ private:
     std::ofstream trace_;
     bool tracing_ = false;
     bool ready_ = true;
+    bool hashing_ = true;
     uint64_t sessionHash_ = 0;
     unsigned lastHashed_ = 0;
 };
